@@ -1,0 +1,19 @@
+#pragma once
+
+#include <windows.h>
+
+namespace pfw::gui {
+
+// The work area (the screen less the task bar and docked bars) of the monitor nearest to
+// `area`, in screen pixels; the primary monitor's when no area is given.
+RECT MonitorWorkArea(const RECT* area);
+
+// What a window's frame, caption and menu bar add to its client area.
+SIZE WindowFrameExtent(HWND window);
+
+// The largest client area that the top-level window holding `window` can have while the
+// whole window stays within the work area of its monitor: that work area less the
+// top-level window's frame. The primary monitor's whole work area without a window.
+SIZE LargestClientOnScreen(HWND window);
+
+} // namespace pfw::gui
