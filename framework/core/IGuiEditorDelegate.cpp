@@ -73,11 +73,8 @@ void IGuiEditorDelegate::OnParentWindowResize(int width, int height)
   if (!mGraphics)
   {
     // A closed editor opens at the size it takes in this window.
-    const float windowScale = EditorWindowScale();
-    int unitsWide = static_cast<int>(width / windowScale);
-    int unitsHigh = static_cast<int>(height / windowScale);
-    if (AcceptableSize(unitsWide, unitsHigh, 1.0f))
-      SetClosedEditorSize(unitsWide, unitsHigh, 1.0f);
+    UnitsForWindow(width, height);
+    SetClosedEditorSize(width, height, 1.0f);
     return;
   }
   const float windowScale = mGraphics->GetPlatformWindowScale();
@@ -205,14 +202,20 @@ float IGuiEditorDelegate::EditorWindowScale() const
   return std::isfinite(scale) && scale > 0.0f ? scale : 1.0f;
 }
 
-void IGuiEditorDelegate::EditorSizeForWindow(int& width, int& height, DrivingSides) const
+void IGuiEditorDelegate::UnitsForWindow(int& width, int& height) const
 {
   const float windowScale = EditorWindowScale();
-  int unitsWide = static_cast<int>(width / windowScale);
-  int unitsHigh = static_cast<int>(height / windowScale);
-  ConstrainEditorResize(unitsWide, unitsHigh);
-  width = EditorPixelExtent(unitsWide, 1.0f, windowScale);
-  height = EditorPixelExtent(unitsHigh, 1.0f, windowScale);
+  width = static_cast<int>(width / windowScale);
+  height = static_cast<int>(height / windowScale);
+  ConstrainEditorResize(width, height);
+}
+
+void IGuiEditorDelegate::EditorSizeForWindow(int& width, int& height, DrivingSides) const
+{
+  UnitsForWindow(width, height);
+  const float windowScale = EditorWindowScale();
+  width = EditorPixelExtent(width, 1.0f, windowScale);
+  height = EditorPixelExtent(height, 1.0f, windowScale);
 }
 
 bool IGuiEditorDelegate::PopupHostContextMenu(gui::IControl&, gui::IPopupMenu&, int, int, int)

@@ -60,6 +60,9 @@ public:
   bool IsBeingDestroyed() const { return mDestroying; }
 
 private:
+  // A window's size in pixels as the whole units, within the limits, that the editor takes
+  // in it at drawing scale 1.
+  void UnitsForWindow(int& width, int& height) const;
   // Sizes from a window or a stored record must be positive, finite and within the limits.
   bool AcceptableSize(int& width, int& height, float scale) const;
 

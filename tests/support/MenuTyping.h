@@ -5,16 +5,17 @@
 #include <initializer_list>
 #include <vector>
 
-// Types keys into the popup menu this thread is about to show, once the menu is up. The
-// keys go to this thread's own queue, where the menu's loop reads them whichever window
-// of the shared display has the focus. A menu still open a minute later is closed, so
-// a test never waits for a user.
+// Types keys into the popup menu this thread is about to show, once the menu has been up
+// for the given number of 50 ms ticks. The keys go to this thread's own queue, where the
+// menu's loop reads them whichever window of the shared display has the focus. A menu
+// still open a minute later is closed, so a test never waits for a user.
 class MenuTyping
 {
 public:
-  explicit MenuTyping(std::initializer_list<WORD> keys)
+  explicit MenuTyping(std::initializer_list<WORD> keys, int shownTicks = 1)
   {
     Keys().assign(keys);
+    TicksToWait() = shownTicks;
     mTyping = SetTimer(nullptr, 0, 50, TypeOnceShown);
     mClosing = SetTimer(nullptr, 0, 60000, Close);
   }
@@ -26,11 +27,19 @@ public:
   MenuTyping(const MenuTyping&) = delete;
   MenuTyping& operator=(const MenuTyping&) = delete;
 
+  // The menu was shown and the keys typed into it.
+  bool Typed() const { return Keys().empty(); }
+
 private:
   static std::vector<WORD>& Keys()
   {
     static thread_local std::vector<WORD> keys;
     return keys;
+  }
+  static int& TicksToWait()
+  {
+    static thread_local int ticks = 1;
+    return ticks;
   }
   static BOOL CALLBACK IsShownMenu(HWND window, LPARAM found)
   {
@@ -43,7 +52,7 @@ private:
   {
     bool shown = false;
     EnumThreadWindows(GetCurrentThreadId(), IsShownMenu, reinterpret_cast<LPARAM>(&shown));
-    if (!shown)
+    if (!shown || --TicksToWait() > 0)
       return;
     for (WORD key : Keys())
     {

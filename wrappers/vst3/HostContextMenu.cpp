@@ -3,6 +3,7 @@
 #include "deps/unicode/WideUtf8.h"
 #include "deps/vst3/helpers/StringConvert.h"
 #include "framework/graphics/IPopupMenu.h"
+#include "wrappers/vst3/HostCallScope.h"
 
 #include <string>
 
@@ -73,7 +74,10 @@ bool PopupHostContextMenu(IComponentHandler& handler, IPlugView& view, ParamID p
     int32 tag = 0;
     if (target)
       FillHostContextMenu(*menu, items, target, tag);
-    menu->popup(x, y);
+    {
+      HostCallScope call;
+      menu->popup(x, y);
+    }
     menu->release();
   }
   menus->release();

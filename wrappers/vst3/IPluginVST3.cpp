@@ -7,6 +7,7 @@
 #include "framework/core/ParamChangeSource.h"
 #include "framework/core/WindowsServices.h"
 #include "framework/graphics/IGui.h"
+#include "framework/platform/windows/ScreenRoom.h"
 #include "wrappers/vst3/ControlMenuTarget.h"
 #include "wrappers/vst3/HostContextMenu.h"
 #include "wrappers/vst3/IPluginVST3View.h"
@@ -291,10 +292,12 @@ bool IPluginVST3::ResizeHostView(int width, int height)
 {
   if (!HasUI())
     return true;
-  // The host is asked only for sizes the editor can take at its current scale.
-  constexpr int kBeyondAnyScreen = 1 << 16;
+  // The host is asked only for sizes the editor can take at its current scale, and none
+  // larger than the screen of its window holds, unless the editor's smallest is.
+  const IPluginVST3View* view = GetView();
+  const SIZE room = view ? view->LargestHostWindow() : gui::LargestClientOnScreen(nullptr);
   int smallestWidth = 1, smallestHeight = 1;
-  int largestWidth = kBeyondAnyScreen, largestHeight = kBeyondAnyScreen;
+  int largestWidth = room.cx, largestHeight = room.cy;
   EditorSizeForWindow(smallestWidth, smallestHeight, DrivingSides::kBoth);
   EditorSizeForWindow(largestWidth, largestHeight, DrivingSides::kBoth);
   const int keptWidth = std::clamp(width, smallestWidth, std::max(smallestWidth, largestWidth));
@@ -304,6 +307,15 @@ bool IPluginVST3::ResizeHostView(int width, int height)
   if (keptWidth != width || keptHeight != height)
     OnParentWindowResize(keptWidth, keptHeight);
   return true;
+}
+
+void IPluginVST3::SetScreenScale(float scale)
+{
+  IPluginAPIBase::SetScreenScale(scale);
+  // An open editor's new size goes through ResizeHostView already; a closed one's is the
+  // size a host opens its window at, which must fit the screen as much.
+  if (!GetGraphics())
+    ResizeHostView(GetEditorWidth(), GetEditorHeight());
 }
 
 bool IPluginVST3::PopupHostContextMenu(gui::IControl& control, gui::IPopupMenu& items, int paramIdx, int x, int y)
@@ -399,9 +411,15 @@ void IPluginVST3::OnIdleTimer()
   }
   if (mLatencyChangePending.exchange(false))
     RestartComponent(kLatencyChanged);
-  if (IPluginVST3View* view = GetView())
-    view->AskHostForEditorSize();
   OnIdle();
+  // Last, and holding this plug-in: a host may let the view and the plug-in go inside the
+  // request.
+  if (IPluginVST3View* view = GetView())
+  {
+    addRef();
+    view->AskHostForEditorSize();
+    release();
+  }
 }
 
 } // namespace pfw

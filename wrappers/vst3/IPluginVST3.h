@@ -81,6 +81,7 @@ public:
   // on the next idle tick when the host's window has another.
   bool EditorResizeFromUI(int width, int height, bool needsPlatformResize) override;
   bool ResizeHostView(int width, int height) override;
+  void SetScreenScale(float scale) override;
   void BeginHostParamEdit(int paramIdx) override;
   void EndHostParamEdit(int paramIdx) override;
   void PerformHostParamEdit(int paramIdx, double normalizedValue) override;

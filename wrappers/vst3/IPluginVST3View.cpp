@@ -1,11 +1,15 @@
 #include "wrappers/vst3/IPluginVST3View.h"
 
 #include "framework/core/HostIdentity.h"
+#include "framework/platform/windows/ScreenRoom.h"
+#include "wrappers/vst3/HostCallScope.h"
 #include "wrappers/vst3/IPluginVST3.h"
 #include "wrappers/vst3/VST3KeyEvent.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace pfw {
 
@@ -24,7 +28,8 @@ IPluginVST3View::IPluginVST3View(IPluginVST3& plugin)
   : mPlugin(plugin)
 {
   mPlugin.addRef();
-  mHostWindow = EditorSize();
+  const Size editor = EditorSize();
+  rect = ViewRect{0, 0, editor.width, editor.height};
 }
 
 IPluginVST3View::~IPluginVST3View()
@@ -47,31 +52,47 @@ tresult VST3_CALL IPluginVST3View::isPlatformTypeSupported(FIDString type)
   return mPlugin.HasUI() && IsHwnd(type) ? kResultOk : kResultFalse;
 }
 
+bool IPluginVST3View::ActsOnEditor() const
+{
+  const IPluginVST3View* shown = mPlugin.GetView();
+  return !shown || shown == this || !shown->isAttached();
+}
+
 tresult VST3_CALL IPluginVST3View::attached(void* parent, FIDString type)
 {
-  // A host told of success shows the view, so anything that opens no editor is refused.
-  if (!mPlugin.HasUI() || !IsHwnd(type) || !parent)
+  HostCallScope call;
+  // A host told of success shows the view, so anything that opens no editor is refused,
+  // as is a second view while another shows the one editor.
+  if (!mPlugin.HasUI() || !IsHwnd(type) || !parent || !ActsOnEditor())
     return kResultFalse;
   // The editor's resize requests, from its opening on, go to the frame of the view that
-  // shows it, whichever other views the host has made.
+  // shows it, whichever other views the host has made; its size, to the screen of its window.
   mPlugin.SetView(this);
+  CPluginView::attached(parent, type);
   if (!mPlugin.OpenWindow(parent))
+  {
+    CPluginView::removed();
     return kResultFalse;
+  }
   mAskedFor = Size{};
+  mFittedSize = Size{};
   mAwaitingAnswer = false;
-  return CPluginView::attached(parent, type);
+  return kResultOk;
 }
 
 tresult VST3_CALL IPluginVST3View::removed()
 {
+  HostCallScope call;
   mAwaitingAnswer = false;
-  if (mPlugin.HasUI())
+  // Only the view that shows the editor closes it.
+  if (isAttached() && mPlugin.HasUI())
     mPlugin.CloseWindow();
   return CPluginView::removed();
 }
 
 tresult IPluginVST3View::PassKey(bool down, char16 key, int16 keyCode, int16 modifiers)
 {
+  HostCallScope call;
   // This host delivers every key here first; only the space bar is the editor's.
   const bool reaper = mPlugin.GetHost() == kHostReaper;
   if (reaper && keyCode != KEY_SPACE)
@@ -99,20 +120,24 @@ tresult VST3_CALL IPluginVST3View::getSize(ViewRect* size)
   // at. Once shown, the view is the host's window, which takes another size only when the
   // host resizes it.
   if (!isAttached())
-    mHostWindow = EditorSize();
-  *size = ViewRect{0, 0, mHostWindow.width, mHostWindow.height};
+  {
+    const Size editor = EditorSize();
+    rect = ViewRect{0, 0, editor.width, editor.height};
+  }
+  *size = ViewRect{0, 0, rect.getWidth(), rect.getHeight()};
   return kResultOk;
 }
 
 tresult VST3_CALL IPluginVST3View::onSize(ViewRect* newSize)
 {
+  HostCallScope call;
   if (!newSize || newSize->getWidth() <= 0 || newSize->getHeight() <= 0 || !mPlugin.GetHostResizeEnabled())
     return kResultFalse;
   rect = *newSize;
-  const bool answer = mAwaitingAnswer;
-  mAwaitingAnswer = false;
-  mHostWindow = Size{newSize->getWidth(), newSize->getHeight()};
-  // An answer to a size the editor has left since: the next idle tick asks for its size now.
+  if (!ActsOnEditor())
+    return kResultOk;
+  const bool answer = std::exchange(mAwaitingAnswer, false);
+  // An answer to a size the editor has left since: its size now is asked for next.
   if (answer && EditorSize() != mAskedFor)
   {
     mAskedFor = Size{};
@@ -120,11 +145,15 @@ tresult VST3_CALL IPluginVST3View::onSize(ViewRect* newSize)
   }
   // The editor fills a window of its own size already; fitting it again could only cost it
   // a pixel of rounding. A closed editor opens at the size it takes in this window.
-  if (mHostWindow != EditorSize())
-    mPlugin.OnParentWindowResize(mHostWindow.width, mHostWindow.height);
-  // The host's answer stands, whatever size it gave: the editor stays fitted in it rather
-  // than ask again. A window the host chose itself is asked once for the editor's size.
-  mAskedFor = answer ? EditorSize() : Size{};
+  const Size window = HostWindow();
+  if (window != EditorSize())
+    mPlugin.OnParentWindowResize(window.width, window.height);
+  // A window the editor does not fill is asked once to close around it. The host's answer
+  // to that stands, so a host that answers a pixel off cannot walk the editor's size, as
+  // does an answer in which the editor keeps the size it asked for.
+  const bool answerStands = answer && (mAskingFittedSize || EditorSize() == mAskedFor);
+  mFittedSize = EditorSize() != window ? EditorSize() : Size{};
+  mAskedFor = answerStands ? EditorSize() : Size{};
   return kResultOk;
 }
 
@@ -133,33 +162,61 @@ tresult VST3_CALL IPluginVST3View::canResize()
   return mPlugin.HasUI() && mPlugin.GetHostResizeEnabled() ? kResultOk : kResultFalse;
 }
 
+IEditorDelegate::DrivingSides IPluginVST3View::DraggedSides(const Size& asked) const
+{
+  // A host that applies each answer while its user drags calls onSize only at the end, so
+  // its last answer is its window as much as the last onSize is.
+  for (const Size& before : {mLastConstrained, HostWindow()})
+  {
+    if (asked.height == before.height && asked.width != before.width)
+      return IEditorDelegate::DrivingSides::kWidth;
+    if (asked.width == before.width && asked.height != before.height)
+      return IEditorDelegate::DrivingSides::kHeight;
+  }
+  return IEditorDelegate::DrivingSides::kBoth;
+}
+
 tresult VST3_CALL IPluginVST3View::checkSizeConstraint(ViewRect* size)
 {
+  HostCallScope call;
   if (!size)
     return kResultFalse;
   // Exactly the size the editor takes for this window, so that a host which then gives it
-  // through onSize has a window the editor fills. A user dragging one edge of the host's
-  // window drives the editor's size by that side.
-  int width = size->getWidth();
-  int height = size->getHeight();
-  using Sides = IEditorDelegate::DrivingSides;
-  Sides driving = Sides::kBoth;
-  if (height == mHostWindow.height && width != mHostWindow.width)
-    driving = Sides::kWidth;
-  else if (width == mHostWindow.width && height != mHostWindow.height)
-    driving = Sides::kHeight;
-  mPlugin.EditorSizeForWindow(width, height, driving);
-  size->right = size->left + width;
-  size->bottom = size->top + height;
+  // through onSize has a window the editor fills: a size the editor takes stays as it is,
+  // and in any other window the edge the user drags drives the editor's size.
+  const Size asked{size->getWidth(), size->getHeight()};
+  Size answer = asked;
+  mPlugin.EditorSizeForWindow(answer.width, answer.height, IEditorDelegate::DrivingSides::kBoth);
+  if (answer != asked)
+  {
+    answer = asked;
+    mPlugin.EditorSizeForWindow(answer.width, answer.height, DraggedSides(asked));
+  }
+  mLastConstrained = answer;
+  size->right = size->left + answer.width;
+  size->bottom = size->top + answer.height;
   return kResultOk;
 }
 
 tresult VST3_CALL IPluginVST3View::setContentScaleFactor(ScaleFactor factor)
 {
+  HostCallScope call;
   if (!std::isfinite(factor) || factor <= 0.0f)
     return kResultFalse;
+  // The scale of the editor another view shows is that view's host's.
+  if (!ActsOnEditor())
+    return kResultOk;
   mPlugin.SetScreenScale(factor);
+  // Hosts read getSize as soon as this returns, as Steinberg's own editor framework has
+  // them do, so a shown editor asks for its new size here rather than on the next tick.
+  RequestEditorSize(1);
   return kResultOk;
+}
+
+SIZE IPluginVST3View::LargestHostWindow() const
+{
+  const SIZE room = gui::LargestClientOnScreen(static_cast<HWND>(systemWindow));
+  return SIZE{std::max<LONG>(room.cx, rect.getWidth()), std::max<LONG>(room.cy, rect.getHeight())};
 }
 
 IPluginVST3View::Size IPluginVST3View::EditorSize() const
@@ -169,22 +226,34 @@ IPluginVST3View::Size IPluginVST3View::EditorSize() const
 
 void IPluginVST3View::AskHostForEditorSize()
 {
+  RequestEditorSize(0);
+}
+
+void IPluginVST3View::RequestEditorSize(int callsOfCaller)
+{
   const Size editor = EditorSize();
   IPlugFrame* frame = getFrame();
-  if (!isAttached() || !frame || mAwaitingAnswer || editor == mHostWindow || editor == mAskedFor)
+  if (!isAttached() || !frame || HostCallScope::Depth() > callsOfCaller || editor == HostWindow() ||
+      editor == mAskedFor)
     return;
   mAskedFor = editor;
   mAwaitingAnswer = true;
+  mAskingFittedSize = editor == mFittedSize;
   // The host may answer inside resizeView, through onSize, and may let the view go there.
   addRef();
-  ViewRect size{0, 0, editor.width, editor.height};
-  const tresult result = frame->resizeView(this, &size);
+  tresult result = kResultFalse;
+  {
+    HostCallScope call;
+    ViewRect size{0, 0, editor.width, editor.height};
+    result = frame->resizeView(this, &size);
+  }
   // A host that keeps its window leaves the editor fitted inside it, and is not asked again
   // for the size that leaves.
   if (mAwaitingAnswer && result != kResultTrue)
   {
     mAwaitingAnswer = false;
-    mPlugin.OnParentWindowResize(mHostWindow.width, mHostWindow.height);
+    if (isAttached())
+      mPlugin.OnParentWindowResize(HostWindow().width, HostWindow().height);
     mAskedFor = EditorSize();
   }
   release();

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "deps/vst3/helpers/PluginView.h"
+#include "framework/core/IEditorDelegate.h"
+
+#include <windows.h>
 
 namespace pfw {
 
@@ -34,10 +37,15 @@ public:
 
   Steinberg::IPlugView* plugView() { return this; }
 
-  // The idle tick: while the view is shown and the editor's size differs from the host's
-  // window, asks the host's frame once for the editor's size. The view takes that size in
-  // the onSize that follows; until then it reports the host's window.
+  // The idle tick: while the view shows the editor and no call between the host and the
+  // plug-in is under way, asks the host's frame once for an editor size its window does not
+  // have. The view takes that size in the onSize that follows; until then it reports the
+  // host's window.
   void AskHostForEditorSize();
+  // The largest window the editor may ask the host for: what the screen that shows the
+  // host's window holds (the primary screen before it is shown), or the host's window
+  // where that is larger already.
+  SIZE LargestHostWindow() const;
 
 protected:
   ~IPluginVST3View() override;
@@ -53,14 +61,28 @@ private:
   // The editor's answer to a key, or kResultFalse for a key this host keeps for itself.
   Steinberg::tresult PassKey(bool down, Steinberg::char16 key, Steinberg::int16 keyCode, Steinberg::int16 modifiers);
   Size EditorSize() const;
+  // The host's window: the size getSize gave before the view was shown, or the last onSize.
+  Size HostWindow() const { return Size{rect.getWidth(), rect.getHeight()}; }
+  // Whether this view's calls may change the editor: no other view of the plug-in shows it.
+  bool ActsOnEditor() const;
+  // The side of its window a user drags, judged against the window's last sizes.
+  IEditorDelegate::DrivingSides DraggedSides(const Size& asked) const;
+  // Asks the host for the editor's size unless more calls between host and plug-in than
+  // the caller's own are under way.
+  void RequestEditorSize(int callsOfCaller);
 
   IPluginVST3& mPlugin;
-  // The host's window: the size getSize gave before the view was shown, or the last onSize.
-  Size mHostWindow;
-  // The size last asked for, not asked for again until the host gives a window of its own.
+  // The size last asked for, not asked for again while the editor keeps it.
   Size mAskedFor;
   // The host accepted the request and answers with a later onSize.
   bool mAwaitingAnswer = false;
+  // The size the editor took in a window of the host's other than its own: asked for once,
+  // so that the window closes around the editor, and the host's answer to that stands.
+  Size mFittedSize;
+  bool mAskingFittedSize = false;
+  // checkSizeConstraint's last answer: the window a host that applies each answer during
+  // a drag has now, before its onSize.
+  Size mLastConstrained;
 };
 
 } // namespace pfw

@@ -189,7 +189,9 @@ TEST(TarnwickVst3Editor, AttachesSizesScalesAndShowsItself)
   view.getSize(&size);
   ExpectSize(size, 1003, 680);
 
-  // Back to scale 1, then a content scale of 1.5: the editor asks for 1.5 times its size.
+  // Back to scale 1, then a content scale of 1.5: the editor asks at once for the largest
+  // size the 1920 x 1080 screen holds, 1.5 times its own size being taller; the host's
+  // own window of that size then takes the editor at 1.5 times its size.
   ViewRect natural{0, 0, kWidth, kHeight};
   attached.window.resize(kWidth, kHeight);
   view.onSize(&natural);
@@ -198,10 +200,11 @@ TEST(TarnwickVst3Editor, AttachesSizesScalesAndShowsItself)
   ASSERT_NE(scaling, nullptr);
   attached.frame.requests.clear();
   EXPECT_EQ(scaling->setContentScaleFactor(1.5f), kOk);
-  EXPECT_TRUE(attached.frame.requests.empty()) << "asked from inside the host's call";
-  pumpUntil([&] { return !attached.frame.requests.empty(); }, 10.0);
-  ASSERT_FALSE(attached.frame.requests.empty());
-  ExpectSize(attached.frame.requests.back(), 1770, 1200);
+  ASSERT_EQ(attached.frame.requests.size(), 1u);
+  ExpectSize(attached.frame.requests[0], 1593, 1080);
+  ViewRect ownScale{0, 0, 1770, 1200};
+  attached.window.resize(1770, 1200);
+  view.onSize(&ownScale);
   EXPECT_EQ(attached.editorSize().cx, 1770);
   EXPECT_EQ(attached.editorSize().cy, 1200);
   view.getSize(&size);
@@ -211,7 +214,7 @@ TEST(TarnwickVst3Editor, AttachesSizesScalesAndShowsItself)
   pumpUntil([&] { return attached.editorSize().cx != 1770; }, 2.0);
   EXPECT_EQ(attached.editorSize().cx, 1770);
   EXPECT_EQ(attached.editorSize().cy, 1200);
-  ExpectSize(attached.frame.requests.back(), 1770, 1200);
+  EXPECT_EQ(attached.frame.requests.size(), 1u);
   // Of the points of a grid over the editor that lie in rows [first, end) at scale 1.5:
   // how many there are, and how many match the picture at scale 1.
   struct Matches
@@ -266,34 +269,33 @@ TEST(TarnwickVst3Editor, AttachesSizesScalesAndShowsItself)
   EXPECT_TRUE(whole.writePng(TARNWICK_TEST_OUTPUT_DIR "/vst3-editor-view-150.png"));
   EXPECT_GT(sameAsNatural(whole, 0, 1200).same, 16 * 24 * 9 / 10);
   EXPECT_EQ(scaling->setContentScaleFactor(1.0f), kOk);
-  pumpUntil([&] { return attached.frame.requests.back().right == kWidth; }, 10.0);
   ExpectSize(attached.frame.requests.back(), kWidth, kHeight);
   releaseAndClear(scaling);
 }
 
-// The view reports the scaled size before it is attached, so the host's window needs no
-// other size.
+// The view reports the scaled size before it is attached, within the primary screen of
+// 1920 x 1080, so the host's window needs no other size.
 TEST(TarnwickVst3Editor, OpensAtTheContentScaleTheHostSetBeforeAttaching)
 {
   Session session;
   ASSERT_TRUE(session.ok());
   AttachedView attached(session, 1.5f);
   ASSERT_EQ(attached.attachedResult, kOk);
-  EXPECT_EQ(attached.editorSize().cx, 1770);
-  EXPECT_EQ(attached.editorSize().cy, 1200);
+  EXPECT_EQ(attached.editorSize().cx, 1593);
+  EXPECT_EQ(attached.editorSize().cy, 1080);
   pumpUntil([&] { return !attached.frame.requests.empty(); }, 0.5);
   EXPECT_TRUE(attached.frame.requests.empty());
 }
 
-TEST(TarnwickVst3Editor, EveryContentScaleAsksTheHostForItsSizeWithinTheLimits)
+// Each content scale asks the host at once for the editor's size at that scale: its own
+// size at its drawing scale where the 1920 x 1080 screen holds it, else the largest size
+// the screen holds, and never less than its smallest.
+TEST(TarnwickVst3Editor, EveryContentScaleAsksTheHostForItsSizeWithinTheScreen)
 {
   Session session;
   ASSERT_TRUE(session.ok());
   AttachedView attached(session);
   ASSERT_EQ(attached.attachedResult, kOk);
-  ViewRect drawScale15{0, 0, 1770, 1200};
-  attached.window.resize(1770, 1200);
-  attached.view->onSize(&drawScale15);
   // A view the host makes while this one shows the editor does not take its requests.
   IPlugView* unshown = session.instance.controller->createView("editor");
   IPlugViewContentScaleSupport* scaling =
@@ -304,13 +306,15 @@ TEST(TarnwickVst3Editor, EveryContentScaleAsksTheHostForItsSizeWithinTheLimits)
     float scale;
     int width, height;
   } steps[] = {
-    {1.5f, 2655, 1800}, {1.0f, 1770, 1200}, {2.5f, 4425, 3000}, {1.0f, 1770, 1200},
+    {1.25f, 1475, 1000}, // its own
+    {1.5f, 1593, 1080},  // the screen's height
+    {2.5f, 2507, 1700},  // its smallest at 2.5
+    {1.0f, 1003, 680},   // its drawing scale kept
   };
   for (const auto& step : steps)
   {
     attached.frame.requests.clear();
     EXPECT_EQ(scaling->setContentScaleFactor(step.scale), kOk);
-    pumpUntil([&] { return !attached.frame.requests.empty(); }, 10.0);
     pumpUntil([] { return false; }, 0.1);
     ASSERT_EQ(attached.frame.requests.size(), 1u) << step.scale;
     ExpectSize(attached.frame.requests[0], step.width, step.height);
@@ -322,6 +326,33 @@ TEST(TarnwickVst3Editor, EveryContentScaleAsksTheHostForItsSizeWithinTheLimits)
   }
   releaseAndClear(scaling);
   unshown->release();
+}
+
+// The idle timer ticks inside a modal loop, such as the recipe menu opened from a key the
+// host passes on: a size the editor waits to ask for is asked only once that call returned.
+TEST(TarnwickVst3Editor, AsksForItsSizeOnlyOnceAPopupOpenedFromAKeyHasClosed)
+{
+  Session session;
+  ASSERT_TRUE(session.ok());
+  AttachedView attached(session);
+  ASSERT_EQ(attached.attachedResult, kOk);
+  // A window of the host's own that the editor does not fill: the next tick would ask.
+  attached.window.resize(1300, 700);
+  ViewRect window{0, 0, 1300, 700};
+  attached.view->onSize(&window);
+  const double scale = attached.editorSize().cx / static_cast<double>(kWidth);
+  POINT menu{static_cast<LONG>(kRecipeMenuX * scale), static_cast<LONG>(kRecipeMenuY * scale)};
+  ClientToScreen(attached.window.editor(), &menu);
+  SetCursorPos(menu.x, menu.y);
+  {
+    MenuTyping escape({VK_ESCAPE}, 8);
+    EXPECT_EQ(attached.view->onKeyDown(0, 4, 0), kOk) << "Return opens the recipe menu";
+    EXPECT_TRUE(escape.Typed()) << "the menu was never shown";
+  }
+  EXPECT_TRUE(attached.frame.requests.empty()) << "asked while the key's call was under way";
+  pumpUntil([&] { return !attached.frame.requests.empty(); }, 10.0);
+  ASSERT_EQ(attached.frame.requests.size(), 1u);
+  ExpectSize(attached.frame.requests[0], attached.editorSize().cx, attached.editorSize().cy);
 }
 
 TEST(TarnwickVst3Editor, EditsFromTheEditorReachTheHostAsWholeGestures)

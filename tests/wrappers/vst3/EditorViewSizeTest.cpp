@@ -4,11 +4,12 @@
 // corner. Once each step's messages are handled, a host that follows the handshake has a
 // window of the editor's size, which the view reports; any other holds the editor fitted
 // inside its window. The view asks for at most two sizes a step, each once, only while it
-// is shown and never from inside one of the host's calls.
+// is shown, and never from inside one of the host's calls but the content scale's own.
 
 #include "TarnwickModule.h"
 #include "harness/HostEditor.h"
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -24,6 +25,7 @@ struct Extent
   int width = 0, height = 0;
   bool operator==(const Extent& other) const { return width == other.width && height == other.height; }
   bool operator!=(const Extent& other) const { return !(*this == other); }
+  bool holds(const Extent& other) const { return other.width <= width && other.height <= height; }
 };
 
 std::string Text(const Extent& extent)
@@ -50,9 +52,11 @@ enum class Answer
   // when the view already reports the size, and otherwise resizes its window, whose resize
   // handler gives onSize of a client size the view does not report, then gives the size
   // asked for if the view still reports another. It asks checkSizeConstraint while its user
-  // drags, but keeps its own size when the answer is kResultTrue.
+  // drags, but keeps its own size when the answer is kResultTrue. A request from inside its
+  // setContentScaleFactor (Windows asking for the window's size at a new monitor scale)
+  // only records the size, which its window takes once the call has returned.
   kSampleHost,
-  // Resizes its window and gives onSize inside resizeView.
+  // Resizes its window and gives onSize of the window's size inside resizeView.
   kInsideRequest,
   // Accepts, then resizes and gives onSize on its next message, a number of pixels off.
   kLater,
@@ -60,18 +64,38 @@ enum class Answer
   kRefuses,
   // Like kInsideRequest, and gives its user's drags the size checkSizeConstraint answers.
   kConstrainsDrags,
+  // The plug-in window of a widely used plug-in framework: like kConstrainsDrags, and
+  // after setting a content scale it sizes its window by getSize, then gives onSize of
+  // checkSizeConstraint's answer for that window.
+  kFrameworkHost,
+  // Accepts and resizes its window, and never gives onSize.
+  kNeverAnswers,
 };
+
+struct HostCase
+{
+  const char* name;
+  Answer answer;
+  int pixelsOff;
+  float contentScaleOnOpening; // 0: none
+  Extent clamp;                // the largest window the host's screen allows (0: none)
+  // The editor's size once opened at that scale on the 1920 x 1080 test screen: its own
+  // where the screen and the host's window hold it, else the largest they hold, and never
+  // less than its smallest.
+  const char* opensAt;
+};
+
+constexpr const char* kScaleCall = "setContentScaleFactor";
 
 class TestHost : public IPlugFrame
 {
 public:
-  TestHost(Session& session, Answer answer, int pixelsOff)
+  TestHost(Session& session, const HostCase& host)
     : mSession(session)
-    , mAnswer(answer)
-    , mPixelsOff(pixelsOff)
+    , mHost(host)
   {
     mWindow.onResized = [this](int width, int height) {
-      if (mAnswer == Answer::kSampleHost && mView && Extent{width, height} != reported())
+      if (mHost.answer == Answer::kSampleHost && mView && Extent{width, height} != reported())
         giveSize(Extent{width, height});
     };
   }
@@ -92,17 +116,27 @@ public:
       faults.push_back("asked for " + Text(wanted) + " while not shown");
       return kFalse;
     }
-    if (mCallDepth > 0)
-      faults.push_back("asked for " + Text(wanted) + " from inside the host's call");
-    const bool resizes = mAnswer == Answer::kInsideRequest || mAnswer == Answer::kConstrainsDrags ||
-                         (mAnswer == Answer::kSampleHost && !mResizing && reported() != wanted);
+    // Steinberg's own framework asks from inside the content scale; nothing else may.
+    if (!mCalls.empty() && !(mCalls.size() == 1 && mCalls[0] == kScaleCall))
+      faults.push_back("asked for " + Text(wanted) + " from inside " + mCalls.back());
+    if (mRecordingScaledSize)
+    {
+      mScaledSize = wanted;
+      return kOk;
+    }
+    const Answer answer = mHost.answer;
+    const bool sampleResizes = answer == Answer::kSampleHost && !mResizing && reported() != wanted;
+    const bool resizes = sampleResizes || answer == Answer::kInsideRequest || answer == Answer::kConstrainsDrags ||
+                         answer == Answer::kFrameworkHost || answer == Answer::kNeverAnswers;
     if (resizes)
       resizeWindow(wanted);
-    if (resizes && reported() != wanted)
+    if (sampleResizes && reported() != wanted)
       giveSize(wanted);
-    if (mAnswer == Answer::kLater)
-      mLater = Extent{wanted.width + mPixelsOff, wanted.height + mPixelsOff};
-    return mAnswer == Answer::kRefuses || (mAnswer == Answer::kSampleHost && mResizing) ? kFalse : kOk;
+    else if (resizes && answer != Answer::kSampleHost && answer != Answer::kNeverAnswers)
+      giveSize(window());
+    if (answer == Answer::kLater)
+      mLater = Extent{wanted.width + mHost.pixelsOff, wanted.height + mHost.pixelsOff};
+    return answer == Answer::kRefuses || (answer == Answer::kSampleHost && mResizing) ? kFalse : kOk;
   }
 
   // A view of the session's instance in a window of the size it reports, shown, with the
@@ -113,9 +147,9 @@ public:
     ASSERT_NE(view, nullptr);
     ViewRect size{};
     view->getSize(&size);
-    mWindow.resize(size.right, size.bottom);
+    resizeWindow(Of(size));
     view->setFrame(this);
-    ASSERT_EQ(hostCall([&] { return view->attached(mWindow.handle(), "HWND"); }), kOk);
+    ASSERT_EQ(hostCall("attached", [&] { return view->attached(mWindow.handle(), "HWND"); }), kOk);
     mView = view;
     EXPECT_EQ(Text(editor()), Text(Of(size))) << "the editor opens at the size reported";
     if (contentScale > 0.f)
@@ -133,19 +167,30 @@ public:
   void userResize(const Extent& size)
   {
     ViewRect asked{0, 0, size.width, size.height};
-    if (mAnswer == Answer::kSampleHost || mAnswer == Answer::kConstrainsDrags)
-      hostCall([&] { return mView->checkSizeConstraint(&asked); });
-    const Extent taken = mAnswer == Answer::kConstrainsDrags ? Of(asked) : size;
-    resizeWindow(taken);
-    if (mAnswer != Answer::kSampleHost)
-      giveSize(taken);
+    if (mHost.answer == Answer::kSampleHost || constrainsDrags())
+      hostCall("checkSizeConstraint", [&] { return mView->checkSizeConstraint(&asked); });
+    resizeWindow(constrainsDrags() ? Of(asked) : size);
+    if (mHost.answer != Answer::kSampleHost)
+      giveSize(window());
   }
   void scale(float factor)
   {
     auto* scaling = ask<IPlugViewContentScaleSupport>(mView, iids::PlugViewContentScaleSupport);
     ASSERT_NE(scaling, nullptr);
-    EXPECT_EQ(hostCall([&] { return scaling->setContentScaleFactor(factor); }), kOk);
+    mRecordingScaledSize = mHost.answer == Answer::kSampleHost;
+    EXPECT_EQ(hostCall(kScaleCall, [&] { return scaling->setContentScaleFactor(factor); }), kOk);
+    mRecordingScaledSize = false;
     releaseAndClear(scaling);
+    if (mScaledSize)
+      resizeWindow(*std::exchange(mScaledSize, std::nullopt));
+    if (mHost.answer == Answer::kFrameworkHost)
+    {
+      resizeWindow(reported());
+      ViewRect constrained{0, 0, window().width, window().height};
+      hostCall("checkSizeConstraint", [&] { return mView->checkSizeConstraint(&constrained); });
+      resizeWindow(Of(constrained));
+      giveSize(Of(constrained));
+    }
   }
   // The user's mouse on the editor's corner resizer, moved by (dx, dy) from where it was;
   // a press starts in the corner.
@@ -157,7 +202,6 @@ public:
     SendMessageW(mWindow.editor(), message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON,
                  MAKELPARAM(mCorner.x, mCorner.y));
   }
-
   // Handles messages, and gives a later answer, until the plug-in's idle timer has ticked
   // three times since the last request.
   void settle()
@@ -176,7 +220,7 @@ public:
       if (mLater)
       {
         resizeWindow(*mLater);
-        giveSize(*mLater);
+        giveSize(window());
         mLater.reset();
       }
       if (requests.size() != requestsSeen)
@@ -188,6 +232,7 @@ public:
     }
   }
 
+  HWND editorWindow() const { return mWindow.editor(); }
   Extent window() const { return ClientOf(mWindow.handle()); }
   Extent editor() const { return ClientOf(mWindow.editor()); }
   Extent reported() const
@@ -200,7 +245,7 @@ public:
   Extent smallest()
   {
     ViewRect size{0, 0, 1, 1};
-    hostCall([&] { return mView->checkSizeConstraint(&size); });
+    hostCall("checkSizeConstraint", [&] { return mView->checkSizeConstraint(&size); });
     return Of(size);
   }
 
@@ -209,43 +254,43 @@ public:
 
 private:
   template <class Call>
-  tresult hostCall(Call call)
+  tresult hostCall(const char* name, Call call)
   {
-    ++mCallDepth;
+    mCalls.push_back(name);
     const tresult result = call();
-    --mCallDepth;
+    mCalls.pop_back();
     return result;
+  }
+  bool constrainsDrags() const
+  {
+    return mHost.answer == Answer::kConstrainsDrags || mHost.answer == Answer::kFrameworkHost;
   }
   void giveSize(const Extent& size)
   {
     ViewRect rect{0, 0, size.width, size.height};
-    hostCall([&] { return mView->onSize(&rect); });
+    hostCall("onSize", [&] { return mView->onSize(&rect); });
   }
-  // The host's own resize of its window, during which the sample host refuses requests.
+  // The host's own resize of its window, during which the sample host refuses requests;
+  // its screen limits the window as Windows limits a top-level window.
   void resizeWindow(const Extent& size)
   {
+    const Extent& clamp = mHost.clamp;
     mResizing = true;
-    mWindow.resize(size.width, size.height);
+    mWindow.resize(clamp.width > 0 ? std::min(size.width, clamp.width) : size.width,
+                   clamp.height > 0 ? std::min(size.height, clamp.height) : size.height);
     mResizing = false;
   }
 
   Session& mSession;
-  const Answer mAnswer;
-  const int mPixelsOff;
+  const HostCase mHost;
   HostWindow mWindow{1, 1, false};
   IPlugView* mView = nullptr; // while shown
-  int mCallDepth = 0;
+  std::vector<const char*> mCalls;
   bool mResizing = false;
+  bool mRecordingScaledSize = false;
+  std::optional<Extent> mScaledSize;
   std::optional<Extent> mLater;
   POINT mCorner{};
-};
-
-struct HostCase
-{
-  const char* name;
-  Answer answer;
-  int pixelsOff;
-  float contentScaleOnOpening; // 0: none
 };
 
 class EditorViewInHost : public testing::TestWithParam<HostCase>
@@ -253,20 +298,23 @@ class EditorViewInHost : public testing::TestWithParam<HostCase>
 };
 
 // After a step: a host that follows the handshake has a window of the editor's size, which
-// the view reports; any other holds the editor inside its window, or at its smallest.
+// the view reports, unless even the editor's smallest size is larger than its screen
+// allows; any other holds the editor inside its window, or at its smallest.
 void ExpectSettled(TestHost& host, const HostCase& c, const std::string& step, size_t requestsBefore)
 {
   SCOPED_TRACE(step);
   host.settle();
-  const Extent editor = host.editor(), window = host.window();
-  if (c.answer == Answer::kLater || c.answer == Answer::kRefuses)
-    EXPECT_TRUE((editor.width <= window.width && editor.height <= window.height) || editor == host.smallest())
-      << "editor " << Text(editor) << " in " << Text(window);
-  else
+  const Extent editor = host.editor(), window = host.window(), smallest = host.smallest();
+  const bool fillsItsWindow = c.answer != Answer::kRefuses && !(c.answer == Answer::kLater && c.pixelsOff != 0);
+  if (c.clamp.width > 0 && !c.clamp.holds(smallest))
+    EXPECT_EQ(Text(editor), Text(smallest)) << "in " << Text(window);
+  else if (fillsItsWindow)
   {
     EXPECT_EQ(Text(window), Text(editor)) << "the host's window";
     EXPECT_EQ(Text(host.reported()), Text(editor)) << "the view's size";
   }
+  else
+    EXPECT_TRUE(window.holds(editor) || editor == smallest) << "editor " << Text(editor) << " in " << Text(window);
   std::string asked;
   for (size_t i = requestsBefore; i < host.requests.size(); ++i)
     asked += Text(host.requests[i]) + " ";
@@ -283,17 +331,15 @@ TEST_P(EditorViewInHost, EndsEachStepWithTheEditorInTheHostsWindow)
   const HostCase& c = GetParam();
   Session session;
   ASSERT_TRUE(session.ok());
-  TestHost host(session, c.answer, c.pixelsOff);
+  TestHost host(session, c);
   for (int opening = 1; opening <= 20 && !HasFailure(); ++opening)
   {
     SCOPED_TRACE("opening " + std::to_string(opening));
     size_t before = host.requests.size();
     host.open(c.contentScaleOnOpening);
     ExpectSettled(host, c, "opened", before);
-    if (opening == 1 && c.contentScaleOnOpening > 0.f)
-    {
-      EXPECT_EQ(Text(host.editor()), "1770x1200");
-    }
+    if (opening == 1 && c.opensAt)
+      EXPECT_EQ(Text(host.editor()), c.opensAt);
     for (const Extent size : {Extent{1300, 700}, Extent{1500, 1000}, Extent{1400, 800}, Extent{1180, 1000},
                               Extent{2000, 1400}, Extent{900, 600}})
     {
@@ -321,14 +367,22 @@ TEST_P(EditorViewInHost, EndsEachStepWithTheEditorInTheHostsWindow)
 
 INSTANTIATE_TEST_SUITE_P(
   Hosts, EditorViewInHost,
-  testing::Values(HostCase{"SampleHost", Answer::kSampleHost, 0, 0.f},
-                  HostCase{"SampleHostAt150Percent", Answer::kSampleHost, 0, 1.5f},
-                  HostCase{"AnswersInsideTheRequest", Answer::kInsideRequest, 0, 0.f},
-                  HostCase{"AnswersLater", Answer::kLater, 0, 0.f},
-                  HostCase{"AnswersLaterAPixelLarger", Answer::kLater, 1, 0.f},
-                  HostCase{"AnswersLaterAPixelSmaller", Answer::kLater, -1, 0.f},
-                  HostCase{"Refuses", Answer::kRefuses, 0, 0.f},
-                  HostCase{"ConstrainsDrags", Answer::kConstrainsDrags, 0, 0.f}),
+  testing::Values(HostCase{"SampleHost", Answer::kSampleHost, 0, 0.f, {}, nullptr},
+                  HostCase{"SampleHostAt150Percent", Answer::kSampleHost, 0, 1.5f, {}, "1593x1080"},
+                  HostCase{"SampleHostOnAFullHdScreenAt150Percent", Answer::kSampleHost, 0, 1.5f, {1920, 1080},
+                           "1593x1080"},
+                  HostCase{"AnswersInsideTheRequest", Answer::kInsideRequest, 0, 0.f, {}, nullptr},
+                  HostCase{"AnswersLater", Answer::kLater, 0, 0.f, {}, nullptr},
+                  HostCase{"AnswersLaterAPixelLarger", Answer::kLater, 1, 0.f, {}, nullptr},
+                  HostCase{"AnswersLaterAPixelSmaller", Answer::kLater, -1, 0.f, {}, nullptr},
+                  HostCase{"Refuses", Answer::kRefuses, 0, 0.f, {}, nullptr},
+                  HostCase{"ConstrainsDrags", Answer::kConstrainsDrags, 0, 0.f, {}, nullptr},
+                  HostCase{"FrameworkHostAt150Percent", Answer::kFrameworkHost, 0, 1.5f, {}, "1593x1080"},
+                  HostCase{"FrameworkHostAt200Percent", Answer::kFrameworkHost, 0, 2.0f, {}, "2006x1360"},
+                  HostCase{"ClampedTo1700x1100At150Percent", Answer::kInsideRequest, 0, 1.5f, {1700, 1100},
+                           "1593x1080"},
+                  HostCase{"ClampedTo1400x900At125Percent", Answer::kInsideRequest, 0, 1.25f, {1400, 900},
+                           "1328x900"}),
   [](const testing::TestParamInfo<HostCase>& info) { return std::string(info.param.name); });
 
 } // namespace
@@ -362,6 +416,27 @@ TEST(EditorViewSize, ASizeConstraintFollowsTheEdgeTheUserDrags)
     ViewRect rect = c.dragged;
     EXPECT_EQ(view->checkSizeConstraint(&rect), kOk);
     EXPECT_EQ(std::to_string(rect.left) + "," + std::to_string(rect.top) + "," + Text(Of(rect)), c.answer);
+  }
+  // A host that applies each answer to its window while its user drags the right edge, and
+  // gives onSize only when the drag ends: every step widens the editor.
+  Extent window = Of(size);
+  for (int step = 1; step <= 8; ++step)
+  {
+    ViewRect dragged{0, 0, window.width + 50, window.height};
+    view->checkSizeConstraint(&dragged);
+    EXPECT_GT(Of(dragged).width, window.width + 40) << "step " << step << ": " << Text(Of(dragged));
+    window = Of(dragged);
+  }
+  // A size the editor takes is answered as it stands, whatever window the host keeps.
+  for (const Extent hostWindow : {Extent{1100, 700}, Extent{1300, 700}, Extent{1289, 875}})
+  {
+    ViewRect given{0, 0, hostWindow.width, hostWindow.height};
+    view->onSize(&given);
+    ViewRect editor{};
+    view->getSize(&editor);
+    ViewRect checked = editor;
+    view->checkSizeConstraint(&checked);
+    EXPECT_EQ(Text(Of(checked)), Text(Of(editor))) << "in " << Text(hostWindow);
   }
   view->release();
 }
@@ -429,4 +504,57 @@ TEST(EditorViewSize, AViewNotYetShownOpensAtTheSizeItReports)
     view->setFrame(nullptr);
     view->release();
   }
+}
+
+// A host that accepts a request, resizes its window and never gives onSize: the view still
+// asks for each new size of the editor, once.
+TEST(EditorViewSize, AHostThatNeverAnswersIsAskedForEachNewSizeOnce)
+{
+  Session session;
+  ASSERT_TRUE(session.ok());
+  TestHost host(session, HostCase{"NeverAnswers", Answer::kNeverAnswers, 0, 0.f, {}, nullptr});
+  host.open(0.f);
+  host.settle();
+  for (const float factor : {1.5f, 1.25f})
+  {
+    const size_t before = host.requests.size();
+    host.scale(factor);
+    host.settle();
+    ASSERT_EQ(host.requests.size(), before + 1) << factor;
+    EXPECT_EQ(Text(host.requests.back()), Text(host.editor())) << factor;
+  }
+  EXPECT_TRUE(host.faults.empty()) << host.faults.front();
+  host.close();
+}
+
+// While one view shows the editor, another view of the same plug-in, never shown or shown
+// nowhere, changes nothing of it: not its window, its content scale, its closing or its
+// release.
+TEST(EditorViewSize, ASecondViewLeavesTheShownEditorAlone)
+{
+  Session session;
+  ASSERT_TRUE(session.ok());
+  TestHost host(session, HostCase{"InsideRequest", Answer::kInsideRequest, 0, 0.f, {}, nullptr});
+  host.open(0.f);
+  host.settle();
+  const Extent editor = host.editor();
+  const size_t before = host.requests.size();
+  IPlugView* second = session.instance.controller->createView("editor");
+  ASSERT_NE(second, nullptr);
+  HostWindow elsewhere(900, 600, false);
+  EXPECT_EQ(second->attached(elsewhere.handle(), "HWND"), kFalse);
+  ViewRect window{0, 0, 1300, 700};
+  second->onSize(&window);
+  auto* scaling = ask<IPlugViewContentScaleSupport>(second, iids::PlugViewContentScaleSupport);
+  ASSERT_NE(scaling, nullptr);
+  scaling->setContentScaleFactor(2.0f);
+  releaseAndClear(scaling);
+  second->removed();
+  second->release();
+  host.settle();
+  EXPECT_TRUE(IsWindow(host.editorWindow()));
+  EXPECT_EQ(Text(host.editor()), Text(editor));
+  EXPECT_EQ(Text(host.reported()), Text(editor));
+  EXPECT_EQ(host.requests.size(), before);
+  host.close();
 }

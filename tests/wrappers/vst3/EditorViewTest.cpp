@@ -226,8 +226,9 @@ TEST(Vst3EditorView, TheHostIsAskedForSizesWithinTheLimitsAndItsAnswerStands)
     // Beyond the largest size: the editor fits itself to that first.
     {2000, 1000, {}, "0,0,1200,800", "fit 1200x800", "600x400"},
     {2000, 1000, {0, 0, 1200, 800}, "0,0,1200,800", "fit 1200x800", "1200x800"},
-    // A window of the host's own beyond the largest size: the editor fits in it as it can.
-    {1000, 500, {0, 0, 2000, 1000}, "0,0,1000,500", "fit 2000x1000", "2000x1000"},
+    // A window of the host's own beyond the largest size: the editor fits in it as it can
+    // and asks once for the size it took, the host's answer to that standing.
+    {1000, 500, {0, 0, 2000, 1000}, "0,0,1000,500 0,0,1200,800", "fit 2000x1000 fit 2000x1000", "2000x1000"},
   };
   for (const auto& c : cases)
   {
@@ -241,8 +242,14 @@ TEST(Vst3EditorView, TheHostIsAskedForSizesWithinTheLimitsAndItsAnswerStands)
     auto* view = static_cast<pfw::IPluginVST3View*>(made.view);
     for (int tick = 0; tick < 3; ++tick)
       view->AskHostForEditorSize();
-    EXPECT_EQ(frame.sizes, (std::vector<std::string>{c.asked})) << c.width;
-    EXPECT_EQ(made.plugin->calls, (std::vector<std::string>{c.fits})) << c.width;
+    const auto joined = [](const std::vector<std::string>& texts) {
+      std::string all;
+      for (const std::string& text : texts)
+        all += (all.empty() ? "" : " ") + text;
+      return all;
+    };
+    EXPECT_EQ(joined(frame.sizes), c.asked) << c.width;
+    EXPECT_EQ(joined(made.plugin->calls), c.fits) << c.width;
     ViewRect size{};
     made.view->getSize(&size);
     EXPECT_EQ(std::to_string(size.right) + "x" + std::to_string(size.bottom), c.reported) << c.width;
