@@ -99,6 +99,11 @@ public:
         giveSize(Extent{width, height});
     };
   }
+  ~TestHost()
+  {
+    if (mView)
+      close();
+  }
   tresult HOST_CALL queryInterface(const char*, void** obj) override
   {
     *obj = nullptr;
@@ -241,13 +246,14 @@ public:
     mView->getSize(&size);
     return Of(size);
   }
-  // The editor's smallest size at the current content scale.
-  Extent smallest()
+  Extent constrained(const Extent& asked)
   {
-    ViewRect size{0, 0, 1, 1};
+    ViewRect size{0, 0, asked.width, asked.height};
     hostCall("checkSizeConstraint", [&] { return mView->checkSizeConstraint(&size); });
     return Of(size);
   }
+  // The editor's smallest size at the current content scale.
+  Extent smallest() { return constrained(Extent{1, 1}); }
 
   std::vector<Extent> requests;
   std::vector<std::string> faults;
@@ -336,7 +342,7 @@ TEST_P(EditorViewInHost, EndsEachStepWithTheEditorInTheHostsWindow)
   {
     SCOPED_TRACE("opening " + std::to_string(opening));
     size_t before = host.requests.size();
-    host.open(c.contentScaleOnOpening);
+    ASSERT_NO_FATAL_FAILURE(host.open(c.contentScaleOnOpening));
     ExpectSettled(host, c, "opened", before);
     if (opening == 1 && c.opensAt)
       EXPECT_EQ(Text(host.editor()), c.opensAt);
@@ -427,18 +433,22 @@ TEST(EditorViewSize, ASizeConstraintFollowsTheEdgeTheUserDrags)
     EXPECT_GT(Of(dragged).width, window.width + 40) << "step " << step << ": " << Text(Of(dragged));
     window = Of(dragged);
   }
-  // A size the editor takes is answered as it stands, whatever window the host keeps.
-  for (const Extent hostWindow : {Extent{1100, 700}, Extent{1300, 700}, Extent{1289, 875}})
-  {
-    ViewRect given{0, 0, hostWindow.width, hostWindow.height};
-    view->onSize(&given);
-    ViewRect editor{};
-    view->getSize(&editor);
-    ViewRect checked = editor;
-    view->checkSizeConstraint(&checked);
-    EXPECT_EQ(Text(Of(checked)), Text(Of(editor))) << "in " << Text(hostWindow);
-  }
   view->release();
+}
+
+// A size the editor takes is answered as it stands, whatever window the host keeps.
+TEST(EditorViewSize, ASizeConstraintKeepsASizeTheEditorTakes)
+{
+  Session session;
+  ASSERT_TRUE(session.ok());
+  TestHost host(session, HostCase{"Refuses", Answer::kRefuses, 0, 0.f, {}, nullptr});
+  host.open(0.f);
+  for (const Extent window : {Extent{1100, 700}, Extent{1300, 700}, Extent{1289, 875}})
+  {
+    host.userResize(window);
+    host.settle();
+    EXPECT_EQ(Text(host.constrained(host.editor())), Text(host.editor())) << "in " << Text(host.window());
+  }
 }
 
 // Before a view is shown the host may give it a window, a content scale, both in either
