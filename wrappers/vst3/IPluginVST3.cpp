@@ -293,9 +293,9 @@ bool IPluginVST3::ResizeHostView(int width, int height)
   if (!HasUI())
     return true;
   // The host is asked only for sizes the editor can take at its current scale, and none
-  // larger than the screen of its window holds, unless the editor's smallest is.
+  // beyond its window that its screen does not hold, unless the editor's smallest is.
   const IPluginVST3View* view = GetView();
-  const SIZE room = view ? view->LargestHostWindow() : gui::LargestClientOnScreen(nullptr);
+  const SIZE room = view ? view->LargestHostWindow(width, height) : gui::LargestClientOnScreen(nullptr);
   int smallestWidth = 1, smallestHeight = 1;
   int largestWidth = room.cx, largestHeight = room.cy;
   EditorSizeForWindow(smallestWidth, smallestHeight, DrivingSides::kBoth);

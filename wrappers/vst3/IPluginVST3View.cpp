@@ -213,10 +213,12 @@ tresult VST3_CALL IPluginVST3View::setContentScaleFactor(ScaleFactor factor)
   return kResultOk;
 }
 
-SIZE IPluginVST3View::LargestHostWindow() const
+SIZE IPluginVST3View::LargestHostWindow(int width, int height) const
 {
-  const SIZE room = gui::LargestClientOnScreen(static_cast<HWND>(systemWindow));
-  return SIZE{std::max<LONG>(room.cx, rect.getWidth()), std::max<LONG>(room.cy, rect.getHeight())};
+  const SIZE screen = gui::LargestClientOnScreen(static_cast<HWND>(systemWindow));
+  if (!isAttached() || width > rect.getWidth() || height > rect.getHeight())
+    return screen;
+  return SIZE{std::max<LONG>(screen.cx, rect.getWidth()), std::max<LONG>(screen.cy, rect.getHeight())};
 }
 
 IPluginVST3View::Size IPluginVST3View::EditorSize() const

@@ -42,10 +42,10 @@ public:
   // have. The view takes that size in the onSize that follows; until then it reports the
   // host's window.
   void AskHostForEditorSize();
-  // The largest window the editor may ask the host for: what the screen that shows the
-  // host's window holds (the primary screen before it is shown), or the host's window
-  // where that is larger already.
-  SIZE LargestHostWindow() const;
+  // The largest window the editor may ask the host for when it would take width x height:
+  // a size within the host's window is the host's own choice; a larger one stays within
+  // what the screen that shows that window holds (the primary screen before it is shown).
+  SIZE LargestHostWindow(int width, int height) const;
 
 protected:
   ~IPluginVST3View() override;

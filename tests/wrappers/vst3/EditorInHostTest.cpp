@@ -324,6 +324,12 @@ TEST(TarnwickVst3Editor, EveryContentScaleAsksTheHostForItsSizeWithinTheScreen)
     EXPECT_EQ(attached.editorSize().cx, step.width) << step.scale;
     EXPECT_EQ(attached.editorSize().cy, step.height) << step.scale;
   }
+  // A window of the host's own taller than the screen is no reason to ask for more.
+  ViewRect tall{0, 0, 1770, 1200};
+  attached.window.resize(1770, 1200);
+  attached.view->onSize(&tall);
+  EXPECT_EQ(scaling->setContentScaleFactor(1.25f), kOk);
+  ExpectSize(attached.frame.requests.back(), 1593, 1080);
   releaseAndClear(scaling);
   unshown->release();
 }
