@@ -66,7 +66,8 @@ tresult VST3_CALL IPluginVST3View::attached(void* parent, FIDString type)
   if (!mPlugin.HasUI() || !IsHwnd(type) || !parent || !ActsOnEditor())
     return kResultFalse;
   // The editor's resize requests, from its opening on, go to the frame of the view that
-  // shows it, whichever other views the host has made; its size, to the screen of its window.
+  // shows it, whichever other views the host has made. The view is shown while the editor
+  // opens, so the editor's size keeps to the screen of the host's window from the start.
   mPlugin.SetView(this);
   CPluginView::attached(parent, type);
   if (!mPlugin.OpenWindow(parent))
