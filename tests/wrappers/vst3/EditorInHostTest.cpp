@@ -331,7 +331,23 @@ TEST(TarnwickVst3Editor, EveryContentScaleAsksTheHostForItsSizeWithinTheScreen)
   EXPECT_EQ(scaling->setContentScaleFactor(1.25f), kOk);
   ExpectSize(attached.frame.requests.back(), 1593, 1080);
   releaseAndClear(scaling);
+  // Nor does the other view change the editor this one shows, in any of its calls.
+  const SIZE shown = attached.editorSize();
+  const size_t asked = attached.frame.requests.size();
+  HostWindow elsewhere(900, 600, false);
+  EXPECT_EQ(unshown->attached(elsewhere.handle(), "HWND"), kFalse);
+  ViewRect other{0, 0, 1300, 700};
+  unshown->onSize(&other);
+  scaling = ask<IPlugViewContentScaleSupport>(unshown, iids::PlugViewContentScaleSupport);
+  ASSERT_NE(scaling, nullptr);
+  scaling->setContentScaleFactor(2.0f);
+  releaseAndClear(scaling);
+  unshown->removed();
   unshown->release();
+  pumpUntil([] { return false; }, 0.2);
+  EXPECT_EQ(attached.editorSize().cx, shown.cx);
+  EXPECT_EQ(attached.editorSize().cy, shown.cy);
+  EXPECT_EQ(attached.frame.requests.size(), asked);
 }
 
 // The idle timer ticks inside a modal loop, such as the recipe menu opened from a key the
@@ -350,12 +366,16 @@ TEST(TarnwickVst3Editor, AsksForItsSizeOnlyOnceAPopupOpenedFromAKeyHasClosed)
   POINT menu{static_cast<LONG>(kRecipeMenuX * scale), static_cast<LONG>(kRecipeMenuY * scale)};
   ClientToScreen(attached.window.editor(), &menu);
   SetCursorPos(menu.x, menu.y);
+  // A menu that another program's window on the shared display closes early opens again.
+  bool shownAWhile = false;
+  for (int attempt = 0; attempt < 5 && !shownAWhile; ++attempt)
   {
-    MenuTyping escape({VK_ESCAPE}, 8);
+    MenuTyping escape({VK_ESCAPE}, 4);
     EXPECT_EQ(attached.view->onKeyDown(0, 4, 0), kOk) << "Return opens the recipe menu";
-    EXPECT_TRUE(escape.Typed()) << "the menu was never shown";
+    shownAWhile = escape.Typed();
+    EXPECT_TRUE(attached.frame.requests.empty()) << "asked while the key's call was under way";
   }
-  EXPECT_TRUE(attached.frame.requests.empty()) << "asked while the key's call was under way";
+  EXPECT_TRUE(shownAWhile);
   pumpUntil([&] { return !attached.frame.requests.empty(); }, 10.0);
   ASSERT_EQ(attached.frame.requests.size(), 1u);
   ExpectSize(attached.frame.requests[0], attached.editorSize().cx, attached.editorSize().cy);

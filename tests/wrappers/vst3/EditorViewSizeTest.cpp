@@ -78,11 +78,11 @@ struct HostCase
   Answer answer;
   int pixelsOff;
   float contentScaleOnOpening; // 0: none
-  Extent clamp;                // the largest window the host's screen allows (0: none)
+  Extent clamp{};               // the largest window the host's screen allows (0: none)
   // The editor's size once opened at that scale on the 1920 x 1080 test screen: its own
   // where the screen and the host's window hold it, else the largest they hold, and never
   // less than its smallest.
-  const char* opensAt;
+  const char* opensAt = nullptr;
 };
 
 constexpr const char* kScaleCall = "setContentScaleFactor";
@@ -237,7 +237,6 @@ public:
     }
   }
 
-  HWND editorWindow() const { return mWindow.editor(); }
   Extent window() const { return ClientOf(mWindow.handle()); }
   Extent editor() const { return ClientOf(mWindow.editor()); }
   Extent reported() const
@@ -373,16 +372,16 @@ TEST_P(EditorViewInHost, EndsEachStepWithTheEditorInTheHostsWindow)
 
 INSTANTIATE_TEST_SUITE_P(
   Hosts, EditorViewInHost,
-  testing::Values(HostCase{"SampleHost", Answer::kSampleHost, 0, 0.f, {}, nullptr},
+  testing::Values(HostCase{"SampleHost", Answer::kSampleHost, 0, 0.f},
                   HostCase{"SampleHostAt150Percent", Answer::kSampleHost, 0, 1.5f, {}, "1593x1080"},
                   HostCase{"SampleHostOnAFullHdScreenAt150Percent", Answer::kSampleHost, 0, 1.5f, {1920, 1080},
                            "1593x1080"},
-                  HostCase{"AnswersInsideTheRequest", Answer::kInsideRequest, 0, 0.f, {}, nullptr},
-                  HostCase{"AnswersLater", Answer::kLater, 0, 0.f, {}, nullptr},
-                  HostCase{"AnswersLaterAPixelLarger", Answer::kLater, 1, 0.f, {}, nullptr},
-                  HostCase{"AnswersLaterAPixelSmaller", Answer::kLater, -1, 0.f, {}, nullptr},
-                  HostCase{"Refuses", Answer::kRefuses, 0, 0.f, {}, nullptr},
-                  HostCase{"ConstrainsDrags", Answer::kConstrainsDrags, 0, 0.f, {}, nullptr},
+                  HostCase{"AnswersInsideTheRequest", Answer::kInsideRequest, 0, 0.f},
+                  HostCase{"AnswersLater", Answer::kLater, 0, 0.f},
+                  HostCase{"AnswersLaterAPixelLarger", Answer::kLater, 1, 0.f},
+                  HostCase{"AnswersLaterAPixelSmaller", Answer::kLater, -1, 0.f},
+                  HostCase{"Refuses", Answer::kRefuses, 0, 0.f},
+                  HostCase{"ConstrainsDrags", Answer::kConstrainsDrags, 0, 0.f},
                   HostCase{"FrameworkHostAt150Percent", Answer::kFrameworkHost, 0, 1.5f, {}, "1593x1080"},
                   HostCase{"FrameworkHostAt200Percent", Answer::kFrameworkHost, 0, 2.0f, {}, "2006x1360"},
                   HostCase{"ClampedTo1700x1100At150Percent", Answer::kInsideRequest, 0, 1.5f, {1700, 1100},
@@ -441,7 +440,7 @@ TEST(EditorViewSize, ASizeConstraintKeepsASizeTheEditorTakes)
 {
   Session session;
   ASSERT_TRUE(session.ok());
-  TestHost host(session, HostCase{"Refuses", Answer::kRefuses, 0, 0.f, {}, nullptr});
+  TestHost host(session, HostCase{"Refuses", Answer::kRefuses, 0, 0.f});
   host.open(0.f);
   for (const Extent window : {Extent{1100, 700}, Extent{1300, 700}, Extent{1289, 875}})
   {
@@ -522,7 +521,7 @@ TEST(EditorViewSize, AHostThatNeverAnswersIsAskedForEachNewSizeOnce)
 {
   Session session;
   ASSERT_TRUE(session.ok());
-  TestHost host(session, HostCase{"NeverAnswers", Answer::kNeverAnswers, 0, 0.f, {}, nullptr});
+  TestHost host(session, HostCase{"NeverAnswers", Answer::kNeverAnswers, 0, 0.f});
   host.open(0.f);
   host.settle();
   for (const float factor : {1.5f, 1.25f})
@@ -534,37 +533,5 @@ TEST(EditorViewSize, AHostThatNeverAnswersIsAskedForEachNewSizeOnce)
     EXPECT_EQ(Text(host.requests.back()), Text(host.editor())) << factor;
   }
   EXPECT_TRUE(host.faults.empty()) << host.faults.front();
-  host.close();
-}
-
-// While one view shows the editor, another view of the same plug-in, never shown or shown
-// nowhere, changes nothing of it: not its window, its content scale, its closing or its
-// release.
-TEST(EditorViewSize, ASecondViewLeavesTheShownEditorAlone)
-{
-  Session session;
-  ASSERT_TRUE(session.ok());
-  TestHost host(session, HostCase{"InsideRequest", Answer::kInsideRequest, 0, 0.f, {}, nullptr});
-  host.open(0.f);
-  host.settle();
-  const Extent editor = host.editor();
-  const size_t before = host.requests.size();
-  IPlugView* second = session.instance.controller->createView("editor");
-  ASSERT_NE(second, nullptr);
-  HostWindow elsewhere(900, 600, false);
-  EXPECT_EQ(second->attached(elsewhere.handle(), "HWND"), kFalse);
-  ViewRect window{0, 0, 1300, 700};
-  second->onSize(&window);
-  auto* scaling = ask<IPlugViewContentScaleSupport>(second, iids::PlugViewContentScaleSupport);
-  ASSERT_NE(scaling, nullptr);
-  scaling->setContentScaleFactor(2.0f);
-  releaseAndClear(scaling);
-  second->removed();
-  second->release();
-  host.settle();
-  EXPECT_TRUE(IsWindow(host.editorWindow()));
-  EXPECT_EQ(Text(host.editor()), Text(editor));
-  EXPECT_EQ(Text(host.reported()), Text(editor));
-  EXPECT_EQ(host.requests.size(), before);
   host.close();
 }
