@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -256,15 +257,15 @@ private:
   float mHiddenCursorY = 0.f;
 
   // Mouse: the last position (user-interface units), whether the hidden cursor is pinned
-  // (and confined, with the confinement there was before), the key flag of the button whose
-  // press holds the capture (0: no drag), whether the last mouse message came from a pen or
-  // touch, and the wheel's remainder of a notch (in wheel units) that high-resolution wheels
-  // send in parts.
+  // (and confined, with the confinement there was before: none when the cursor was free),
+  // the key flag of the button whose press holds the capture (0: no drag), whether the last
+  // mouse message came from a pen or touch, and the wheel's remainder of a notch (in wheel
+  // units) that high-resolution wheels send in parts.
   float mMouseX = 0.f;
   float mMouseY = 0.f;
   bool mCursorLock = false;
   bool mCursorConfined = false;
-  RECT mClipBeforeConfining = {};
+  std::optional<RECT> mClipBeforeConfining;
   WPARAM mDragButton = 0;
   bool mPenInput = false;
   int mWheelRemainder = 0;
