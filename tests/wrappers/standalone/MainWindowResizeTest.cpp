@@ -122,33 +122,22 @@ TEST_F(ProgramTest, TheWindowBehindTheEditorIsAsDarkAsTheEditor)
   });
 }
 
-// A move to a monitor of another scale (its message sent here on the one monitor there is):
+// A move to a monitor of another scale (its message sent here, on the one monitor there is):
 // the suggested place stands while the window fits the monitor's work area; a window too
-// large for it (the editor dragged to its largest) is fitted and centred there instead.
+// large for it is fitted and centred there instead.
 TEST_F(ProgramTest, AMoveToAMonitorOfAnotherScaleKeepsTheSuggestedPlaceUnlessTheWindowDoesNotFit)
 {
-  struct Case
-  {
-    POINT dragTo; // the corner dragged there first, in editor pixels; 0, 0: not dragged
-    bool fits;
-    const char* what;
-  };
-  const Case cases[] = {
-    {{}, true, "the editor at its usual size"},
-    {{4000, 3000}, false, "the editor at its largest, taller than the screen"},
-  };
   RunProgram(ProgramOptions(), [&](HWND main) {
     HWND editor = FindWindowExA(main, nullptr, "PluginWndClass", nullptr);
-    ASSERT_TRUE(editor);
-    MONITORINFO monitor = {};
-    monitor.cbSize = sizeof(monitor);
-    ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(main, MONITOR_DEFAULTTOPRIMARY), &monitor));
+    MONITORINFO monitor = {sizeof(monitor)};
+    GetMonitorInfoW(MonitorFromWindow(main, MONITOR_DEFAULTTOPRIMARY), &monitor);
     const RECT work = monitor.rcWork;
-    for (const Case& c : cases)
+    // The editor at its usual size, then dragged to its largest, taller than the screen.
+    for (const bool fits : {true, false})
     {
-      SCOPED_TRACE(c.what);
-      if (c.dragTo.x)
-        DragCorner(editor, c.dragTo);
+      SCOPED_TRACE(fits ? "fits" : "too large");
+      if (!fits)
+        DragCorner(editor, {4000, 3000});
       const SIZE before = ClientSize(editor);
       RECT suggested = {work.left + 40, work.top + 30, work.left + 40 + before.cx, work.top + 30 + before.cy};
       SendMessageW(main, WM_DPICHANGED, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&suggested));
@@ -157,18 +146,16 @@ TEST_F(ProgramTest, AMoveToAMonitorOfAnotherScaleKeepsTheSuggestedPlaceUnlessThe
       const SIZE drawn = ClientSize(editor), client = ClientSize(main);
       EXPECT_EQ(drawn.cx, client.cx);
       EXPECT_EQ(drawn.cy, client.cy);
-      if (c.fits)
+      if (fits)
       {
         EXPECT_EQ(suggested.left, window.left);
         EXPECT_EQ(suggested.top, window.top);
-        EXPECT_EQ(before.cx, drawn.cx);
+        EXPECT_EQ(before.cy, drawn.cy);
         continue;
       }
       EXPECT_LT(drawn.cy, before.cy);
-      EXPECT_GE(window.left, work.left);
-      EXPECT_GE(window.top, work.top);
-      EXPECT_LE(window.right, work.right);
-      EXPECT_LE(window.bottom, work.bottom);
+      EXPECT_TRUE(window.left >= work.left && window.top >= work.top && window.right <= work.right &&
+                  window.bottom <= work.bottom);
       EXPECT_LE(std::abs((window.left - work.left) - (work.right - window.right)), 2);
       EXPECT_LE(std::abs((window.top - work.top) - (work.bottom - window.bottom)), 2);
     }

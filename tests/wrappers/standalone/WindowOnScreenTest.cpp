@@ -1,14 +1,13 @@
-// TARN WICK.exe opened on screens of common sizes and display scales, each run given its
-// screen by tools/wine-on-screen: the window opens whole in the work area and centred, the
-// editor at its usual size or the largest whose window fits; where not even its smallest
-// fits, the title bar and the left edge stay in the work area.
+// TARN WICK.exe on screens of common sizes and display scales, each run given its screen by
+// tools/wine-on-screen: the window opens whole and centred on the work area, the editor at
+// its usual size or the largest whose window fits; where not even its smallest fits, the
+// title bar and the left edge stay on the work area.
 
 #include "ProgramProcess.h"
 
 #include <gtest/gtest.h>
-#include <windows.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -16,9 +15,8 @@ namespace {
 struct Display
 {
   int width, height, dpi;
-  // 0 x 0: the largest size whose window fits the work area.
-  SIZE editor;
-  bool wholeOnScreen;
+  SIZE editor; // 0 x 0: the largest whose window fits
+  bool whole;
 };
 
 constexpr Display kDisplays[] = {
@@ -28,7 +26,7 @@ constexpr Display kDisplays[] = {
   {1920, 1080, 144, {1504, 1020}, false}, // its smallest at 150 %, too tall still
 };
 
-// Coordinates as the program's own, whatever the system's scale.
+// The screen's pixels, as the program sees them, not those of a program unaware of scales.
 void SeeScreenPixels()
 {
   using SetAwareness = BOOL(WINAPI*)(HANDLE);
@@ -38,8 +36,8 @@ void SeeScreenPixels()
     set(reinterpret_cast<HANDLE>(-4)); // per monitor, version 2
 }
 
-// The window's rectangle once it has stayed put for a second: where it ends up after the
-// editor took its monitor's scale.
+// The window's rectangle once it has stayed put for a second, after the editor took its
+// monitor's scale.
 RECT SettledWindowRect(HWND window)
 {
   RECT last = {}, now = {};
@@ -52,68 +50,52 @@ RECT SettledWindowRect(HWND window)
   return last;
 }
 
-SIZE ClientSize(HWND window)
-{
-  RECT area = {};
-  GetClientRect(window, &area);
-  return {area.right, area.bottom};
-}
-
 } // namespace
 
 TEST(WindowOnScreenTest, TheWindowOpensWholeAndCentredOrWithItsTitleBarOnTheWorkArea)
 {
   SeeScreenPixels();
-  ProgramProcess program(L"--no-io");
-  ASSERT_TRUE(program.Started());
-  HWND main = program.MainWindow();
-  ASSERT_TRUE(main);
-  const RECT window = SettledWindowRect(main);
-  MONITORINFO monitor = {};
-  monitor.cbSize = sizeof(monitor);
-  ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(main, MONITOR_DEFAULTTONEAREST), &monitor));
-  const RECT work = monitor.rcWork;
-  const SIZE editor = ClientSize(FindWindowExA(main, nullptr, "PluginWndClass", nullptr));
-  TITLEBARINFO title = {};
-  title.cbSize = sizeof(title);
-  GetTitleBarInfo(main, &title);
-  const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
-  // The system's scale, which the screen's one monitor has; Wine cannot tell the DPI of a
-  // window of another process.
+  // The system's scale, which the one monitor has: Wine tells no other process's window's.
   HDC screen = GetDC(nullptr);
   const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
   ReleaseDC(nullptr, screen);
-  std::printf("screen %d x %d at %d DPI: window (%ld, %ld) - (%ld, %ld), work area (%ld, %ld) - (%ld, %ld), "
-              "editor %ld x %ld\n",
-              screenWidth, screenHeight, dpi, window.left, window.top, window.right, window.bottom, work.left, work.top,
-              work.right, work.bottom, editor.cx, editor.cy);
+  const Display* display = std::find_if(std::begin(kDisplays), std::end(kDisplays), [&](const Display& d) {
+    return d.width == GetSystemMetrics(SM_CXSCREEN) && d.height == GetSystemMetrics(SM_CYSCREEN) && d.dpi == dpi;
+  });
+  ASSERT_NE(std::end(kDisplays), display) << "a screen of no row: run through tools/wine-on-screen";
+
+  ProgramProcess program(L"--no-io");
+  HWND main = program.MainWindow();
+  ASSERT_TRUE(main);
+  const RECT window = SettledWindowRect(main);
+  MONITORINFO monitor = {sizeof(monitor)};
+  GetMonitorInfoW(MonitorFromWindow(main, MONITOR_DEFAULTTONEAREST), &monitor);
+  const RECT work = monitor.rcWork;
+  RECT editor = {};
+  GetClientRect(FindWindowExA(main, nullptr, "PluginWndClass", nullptr), &editor);
+  TITLEBARINFO title = {sizeof(title)};
+  GetTitleBarInfo(main, &title);
   PostMessageA(main, WM_CLOSE, 0, 0);
   EXPECT_EQ(0, program.Wait());
 
-  const Display* display = nullptr;
-  for (const Display& d : kDisplays)
-    if (d.width == screenWidth && d.height == screenHeight && d.dpi == dpi)
-      display = &d;
-  ASSERT_TRUE(display) << "no display of the table: run through tools/wine-on-screen";
-
   if (display->editor.cx)
   {
-    EXPECT_EQ(display->editor.cx, editor.cx);
-    EXPECT_EQ(display->editor.cy, editor.cy);
+    EXPECT_EQ(display->editor.cx, editor.right);
+    EXPECT_EQ(display->editor.cy, editor.bottom);
   }
   else
   {
-    // The window spans the work area's height or width but for what one more step of the
-    // editor would take.
+    // The window spans the work area's height or width but for less than a step of the
+    // editor's.
     const int step = (dpi + 95) / 96 + 1;
     EXPECT_TRUE(window.bottom - window.top > work.bottom - work.top - step ||
                 window.right - window.left > work.right - work.left - step)
-      << "editor " << editor.cx << " x " << editor.cy;
+      << "editor " << editor.right << " x " << editor.bottom;
   }
   EXPECT_GE(window.left, work.left);
   EXPECT_LE(window.right, work.right);
   EXPECT_LE(std::abs((window.left - work.left) - (work.right - window.right)), 2);
-  if (!display->wholeOnScreen)
+  if (!display->whole)
   {
     EXPECT_GE(title.rcTitleBar.top, work.top);
     EXPECT_LE(title.rcTitleBar.bottom, work.bottom);

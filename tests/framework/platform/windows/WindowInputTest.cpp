@@ -138,9 +138,9 @@ TEST_F(WindowInput, KnobDragBracketsOneEditPinsTheHiddenCursorAndEndsOnceHowever
   }
 }
 
-// Under Wine a drag confines the hidden cursor to the window, and then gives back what was
-// there before: no clip at all to a cursor that was free (not the whole virtual screen it
-// read as, which a monitor added meanwhile would change), the same clip to a clipped one.
+// Under Wine a drag confines the hidden cursor to the window, then gives back what was there
+// before: no clip to a cursor that was free (not the whole virtual screen it read as, which a
+// monitor added meanwhile would change), its clip to a clipped one.
 TEST_F(WindowInput, ADragGivesAFreeCursorNoClipBackAndAClippedOneItsClip)
 {
   Machine().isWine = [] { return true; };
@@ -153,16 +153,13 @@ TEST_F(WindowInput, ADragGivesAFreeCursorNoClipBackAndAClippedOneItsClip)
   const RECT around = {press.x - 150, press.y - 150, press.x + 150, press.y + 150};
   for (const RECT* clip : {static_cast<const RECT*>(nullptr), &around})
   {
-    SCOPED_TRACE(clip ? "clipped" : "free");
     ClipCursor(clip);
-    SetCursorPos(press.x, press.y);
     gCursorClips.clear();
     Send(WM_LBUTTONDOWN, MK_LBUTTON, 100, 100);
     Send(WM_LBUTTONUP, 0, 100, 100);
     ASSERT_EQ(gCursorClips.size(), 2u) << "confined, then given back";
     ASSERT_EQ(gCursorClips[1].has_value(), clip != nullptr);
-    if (clip)
-      EXPECT_TRUE(EqualRect(&*gCursorClips[1], clip));
+    EXPECT_TRUE(!clip || EqualRect(&*gCursorClips[1], clip));
   }
   ClipCursor(nullptr);
 }
