@@ -8,15 +8,17 @@
 // its events within the grab the X server keeps for a held button, where SendInput passes
 // the X server by. xdotool plays them, started under Wine as a Unix program.
 
-// Starts a press of the left button at `press` (screen pixels), a drag straight out to 30
-// pixels past one edge of the window (0 left, 1 top, 2 right, 3 bottom), the release there,
-// and moves back without a button a third beyond the press and on to rest on it, a step
-// every 50 ms. A Unix program gives no handle to wait on; false when it did not start.
-inline bool PlayDragPastEdge(POINT press, const RECT& window, int edge)
+// Starts a press of the left button at `press` (screen pixels), a drag out to 30 pixels
+// past one edge of the window (0 left, 1 top, 2 right, 3 bottom), `along` pixels along that
+// edge from the press (right or down when positive), the release there, and moves back
+// without a button a third beyond the press and on to rest on it, a step every 50 ms. A
+// Unix program gives no handle to wait on; false when it did not start.
+inline bool PlayDragPastEdge(POINT press, const RECT& window, int edge, int along = 0)
 {
   const LONG outside[] = {window.left - 30, window.top - 30, window.right + 30, window.bottom + 30};
   POINT out = press;
   (edge % 2 ? out.y : out.x) = outside[edge];
+  (edge % 2 ? out.x : out.y) += along;
   const POINT beyond = {press.x + (press.x - out.x) / 3, press.y + (press.y - out.y) / 3};
   std::wstring command = L"/usr/bin/xdotool";
   const auto move = [&](POINT from, POINT to, int steps) {
@@ -33,7 +35,11 @@ inline bool PlayDragPastEdge(POINT press, const RECT& window, int edge)
   STARTUPINFOW startup = {};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION started = {};
-  return CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started);
+  if (!CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started))
+    return false;
+  CloseHandle(started.hThread);
+  CloseHandle(started.hProcess);
+  return true;
 }
 
 // Whether a tooltip of this process is on the screen.

@@ -384,14 +384,7 @@ void IGuiWin::OnDisplayTick(unsigned frame)
   const bool resizedBefore = mResized;
   mResized = false;
   if (!GetCapture())
-  {
-    const float monitorScale = GetWindowDpiScale(mWindow);
-    if (monitorScale != mMonitorScale)
-    {
-      mMonitorScale = monitorScale;
-      SetScreenScale(monitorScale);
-    }
-  }
+    FollowMonitorScale();
   if (resizedBefore)
     SetAllControlsDirty();
 
@@ -421,6 +414,17 @@ void IGuiWin::OnDisplayTick(unsigned frame)
   UpdateWindow(mWindow);
   if (mVBlank && mVBlank->Frame() != frame)
     mSkipUntilFrame = mVBlank->Frame() + 1;
+}
+
+void IGuiWin::FollowMonitorScale()
+{
+  if (!mWindow)
+    return;
+  const float monitorScale = GetWindowDpiScale(mWindow);
+  if (monitorScale == mMonitorScale)
+    return;
+  mMonitorScale = monitorScale;
+  SetScreenScale(monitorScale);
 }
 
 bool IGuiWin::FinishTextEntry()

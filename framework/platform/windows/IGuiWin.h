@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -76,6 +77,9 @@ public:
   // One frame (frame: the vertical-blank thread's number, 0 from the timer): ends a native
   // text entry that asked to end, follows the monitor's scale, and paints what is dirty.
   void OnDisplayTick(unsigned frame);
+  // Takes up the scale of the window's monitor now, as the next frame without a drag
+  // would: a window around the editor can then be sized before it is shown.
+  void FollowMonitorScale();
   // True while the vertical-blank thread drives the frames, false with the window timer.
   bool FramesFromVBlank() const { return mVBlank != nullptr; }
 
@@ -253,15 +257,15 @@ private:
   float mHiddenCursorY = 0.f;
 
   // Mouse: the last position (user-interface units), whether the hidden cursor is pinned
-  // (and confined, with the confinement there was before), the key flag of the button whose
-  // press holds the capture (0: no drag), whether the last mouse message came from a pen or
-  // touch, and the wheel's remainder of a notch (in wheel units) that high-resolution wheels
-  // send in parts.
+  // (and confined, with the confinement there was before: none when the cursor was free),
+  // the key flag of the button whose press holds the capture (0: no drag), whether the last
+  // mouse message came from a pen or touch, and the wheel's remainder of a notch (in wheel
+  // units) that high-resolution wheels send in parts.
   float mMouseX = 0.f;
   float mMouseY = 0.f;
   bool mCursorLock = false;
   bool mCursorConfined = false;
-  RECT mClipBeforeConfining = {};
+  std::optional<RECT> mClipBeforeConfining;
   WPARAM mDragButton = 0;
   bool mPenInput = false;
   int mWheelRemainder = 0;

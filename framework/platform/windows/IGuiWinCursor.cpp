@@ -55,7 +55,7 @@ void IGuiWin::HideMouseCursor(bool hide, bool lock)
   if (mCursorLock)
     MoveMouseCursor(mHiddenCursorX, mHiddenCursorY);
   if (mCursorConfined)
-    ClipCursor(&mClipBeforeConfining);
+    Machine().clipCursor(mClipBeforeConfining ? &*mClipBeforeConfining : nullptr);
   mCursorConfined = false;
   ShowCursor(TRUE);
   mCursorHidden = false;
@@ -67,12 +67,19 @@ void IGuiWin::ConfineCursorUnderWine()
   // Wine's X11 driver moves an unclipped cursor inside a pointer grab of its own, whose end
   // also ends the X server's grab for the held button: pinned so, the cursor let go outside
   // the window gives its release to no window. Clipped, it keeps the grab.
-  if (!mWindow || !Machine().isWine() || !GetClipCursor(&mClipBeforeConfining))
+  RECT before;
+  if (!mWindow || !Machine().isWine() || !GetClipCursor(&before))
     return;
+  // A cursor free to go anywhere reads as clipped to the whole virtual screen; it is freed
+  // again rather than clipped to that, which a monitor added or removed meanwhile changes.
+  const int left = GetSystemMetrics(SM_XVIRTUALSCREEN), top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+  const RECT everywhere = {left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                           top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+  mClipBeforeConfining = EqualRect(&before, &everywhere) ? std::nullopt : std::optional<RECT>(before);
   RECT area;
   GetClientRect(mWindow, &area);
   MapWindowPoints(mWindow, HWND_DESKTOP, reinterpret_cast<POINT*>(&area), 2);
-  mCursorConfined = ClipCursor(&area) != FALSE;
+  mCursorConfined = Machine().clipCursor(&area) != FALSE;
 }
 
 void IGuiWin::MoveMouseCursor(float x, float y)

@@ -37,4 +37,10 @@ SIZE LargestClientOnScreen(HWND window)
   return SIZE{std::max(1L, (work.right - work.left) - frame.cx), std::max(1L, (work.bottom - work.top) - frame.cy)};
 }
 
+POINT CentreInWorkArea(SIZE size, const RECT& work)
+{
+  return POINT{work.left + std::max(0L, (work.right - work.left - size.cx) / 2),
+               work.top + std::max(0L, (work.bottom - work.top - size.cy) / 2)};
+}
+
 } // namespace pfw::gui

@@ -16,4 +16,9 @@ SIZE WindowFrameExtent(HWND window);
 // top-level window's frame. The primary monitor's whole work area without a window.
 SIZE LargestClientOnScreen(HWND window);
 
+// Where a window of `size` goes in the work area `work` (its top-left corner): centred;
+// where it is wider or taller than the work area, its left edge or its top (the title bar)
+// on the work area's.
+POINT CentreInWorkArea(SIZE size, const RECT& work);
+
 } // namespace pfw::gui

@@ -71,7 +71,8 @@ const WinMachine& RealMachine()
 {
   static const WinMachine real = {IsWindows8OrLater,   IsWine,           ProbeGLChildWindow,    DpiForWindow,
                                   GetSystemMetrics,    RegisterTouchWindow, GetTouchInputInfo, CloseTouchInputHandle,
-                                  GetMessageExtraInfo, FindVBlankFunctions, NowMs,             Sleep};
+                                  GetMessageExtraInfo, FindVBlankFunctions, NowMs,             Sleep,
+                                  ClipCursor};
   return real;
 }
 

@@ -60,6 +60,8 @@ struct WinMachine
   // A steady clock in milliseconds, and a pause.
   double (*nowMs)();
   void (*sleepMs)(DWORD milliseconds);
+  // Confines the cursor to the area (screen pixels), or frees it with none.
+  BOOL (*clipCursor)(const RECT* area);
 };
 
 // The process's machine: the real calls unless a test replaced some.

@@ -7,6 +7,7 @@
 #include "wrappers/standalone/program/ResourceIds.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -118,5 +119,45 @@ TEST_F(ProgramTest, TheWindowBehindTheEditorIsAsDarkAsTheEditor)
     const uint8_t* bytes = print.Bits();
     EXPECT_LT(int(*std::max_element(bytes, bytes + size.cx * size.cy * 4)), 96);
     ShowWindow(editor, SW_SHOW);
+  });
+}
+
+// A move to a monitor of another scale (its message sent here, on the one monitor there is):
+// the suggested place stands while the window fits the monitor's work area; a window too
+// large for it is fitted and centred there instead.
+TEST_F(ProgramTest, AMoveToAMonitorOfAnotherScaleKeepsTheSuggestedPlaceUnlessTheWindowDoesNotFit)
+{
+  RunProgram(ProgramOptions(), [&](HWND main) {
+    HWND editor = FindWindowExA(main, nullptr, "PluginWndClass", nullptr);
+    MONITORINFO monitor = {sizeof(monitor)};
+    GetMonitorInfoW(MonitorFromWindow(main, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT work = monitor.rcWork;
+    // The editor at its usual size, then dragged to its largest, taller than the screen.
+    for (const bool fits : {true, false})
+    {
+      SCOPED_TRACE(fits ? "fits" : "too large");
+      if (!fits)
+        DragCorner(editor, {4000, 3000});
+      const SIZE before = ClientSize(editor);
+      RECT suggested = {work.left + 40, work.top + 30, work.left + 40 + before.cx, work.top + 30 + before.cy};
+      SendMessageW(main, WM_DPICHANGED, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&suggested));
+      RECT window;
+      GetWindowRect(main, &window);
+      const SIZE drawn = ClientSize(editor), client = ClientSize(main);
+      EXPECT_EQ(drawn.cx, client.cx);
+      EXPECT_EQ(drawn.cy, client.cy);
+      if (fits)
+      {
+        EXPECT_EQ(suggested.left, window.left);
+        EXPECT_EQ(suggested.top, window.top);
+        EXPECT_EQ(before.cy, drawn.cy);
+        continue;
+      }
+      EXPECT_LT(drawn.cy, before.cy);
+      EXPECT_TRUE(window.left >= work.left && window.top >= work.top && window.right <= work.right &&
+                  window.bottom <= work.bottom);
+      EXPECT_LE(std::abs((window.left - work.left) - (work.right - window.right)), 2);
+      EXPECT_LE(std::abs((window.top - work.top) - (work.bottom - window.bottom)), 2);
+    }
   });
 }

@@ -2,6 +2,7 @@
 // the resources it carries.
 
 #include "HostTestSupport.h"
+#include "ProgramProcess.h"
 
 #include "wrappers/standalone/program/ResourceIds.h"
 
@@ -13,89 +14,7 @@
 
 namespace {
 
-std::wstring WindowsPath(const char* unixPath)
-{
-  std::wstring path = L"Z:" + Utf8ToWide(unixPath);
-  for (wchar_t& c : path)
-    if (c == L'/')
-      c = L'\\';
-  return path;
-}
-
 const std::wstring kProgram = WindowsPath(TARNWICK_PROGRAM);
-
-// A run of the program; its standard error is collected.
-class ProgramProcess
-{
-public:
-  explicit ProgramProcess(const std::wstring& arguments)
-  {
-    SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
-    CreatePipe(&mErrorRead, &mErrorWrite, &inherit, 1 << 16);
-    SetHandleInformation(mErrorRead, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof(startup);
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdError = mErrorWrite;
-    std::wstring line = L"\"" + kProgram + L"\" " + arguments;
-    PROCESS_INFORMATION process = {};
-    if (CreateProcessW(kProgram.c_str(), &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process))
-    {
-      CloseHandle(process.hThread);
-      mProcess = process.hProcess;
-      mId = process.dwProcessId;
-    }
-    CloseHandle(mErrorWrite);
-  }
-  ~ProgramProcess()
-  {
-    if (mProcess && WaitForSingleObject(mProcess, 0) == WAIT_TIMEOUT)
-      TerminateProcess(mProcess, 99);
-    CloseHandle(mProcess);
-    CloseHandle(mErrorRead);
-  }
-
-  bool Started() const { return mProcess != nullptr; }
-  // The exit code, or -1 when it did not end within the seconds.
-  int Wait(int seconds = 120)
-  {
-    DWORD code = 0;
-    if (!mProcess || WaitForSingleObject(mProcess, seconds * 1000) != WAIT_OBJECT_0 ||
-        !GetExitCodeProcess(mProcess, &code))
-      return -1;
-    return static_cast<int>(code);
-  }
-  bool Running() const { return mProcess && WaitForSingleObject(mProcess, 0) == WAIT_TIMEOUT; }
-  // After the end: what it wrote to its standard error.
-  std::string Errors()
-  {
-    std::string text;
-    char buffer[1024];
-    DWORD got = 0;
-    while (ReadFile(mErrorRead, buffer, sizeof(buffer), &got, nullptr) && got > 0)
-      text.append(buffer, got);
-    return text;
-  }
-  // Its main window, once shown; null when it ends before.
-  HWND MainWindow(int seconds = 120)
-  {
-    for (int waited = 0; waited < seconds * 100 && Running(); ++waited, Sleep(10))
-      for (HWND window = nullptr; (window = FindWindowExA(nullptr, window, "#32770", "TARN WICK")) != nullptr;)
-      {
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
-        if (owner == mId && IsWindowVisible(window))
-          return window;
-      }
-    return nullptr;
-  }
-
-private:
-  HANDLE mProcess = nullptr;
-  DWORD mId = 0;
-  HANDLE mErrorRead = nullptr;
-  HANDLE mErrorWrite = nullptr;
-};
 
 std::string PicturePath(const char* name)
 {

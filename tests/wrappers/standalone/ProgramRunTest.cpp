@@ -229,7 +229,9 @@ TEST_F(ProgramTest, AnExceptionInStartUpOrInAWindowProcedureEndsTheProgramWithCo
 
 // GAIN dragged by the display's pointer past each edge of the program's window and let go
 // out there keeps the value the drag gave it while the pointer comes back over the editor
-// with no button held, to rest on the knob and show its tip.
+// with no button held, to rest on the knob and show its tip. Each drag takes the vertical
+// knob to an end, and each way back would move it off that end were the drag still held:
+// past the left and right edges the drag goes down and up as well.
 TEST_F(ProgramTest, AKnobLetGoOutsideTheWindowStaysWhereTheDragLeftIt)
 {
   RunProgram(ProgramOptions(), [&](HWND main) {
@@ -239,12 +241,18 @@ TEST_F(ProgramTest, AKnobLetGoOutsideTheWindowStaysWhereTheDragLeftIt)
     GetWindowRect(main, &window);
     POINT gain = {110, 642};
     ClientToScreen(editor, &gain);
+    const int down = window.bottom - 10 - gain.y, up = window.top + 10 - gain.y;
     const pfw::IParam& param = *StandaloneHost::Get()->GetPlugin()->GetParam(24);
-    // Down, up, then across the knob: its value at each release.
-    for (const auto& [edge, value] : {std::pair{3, 0.0}, {1, 1.0}, {0, 1.0}, {2, 1.0}})
+    // Its value at each release.
+    const struct
+    {
+      int edge, along;
+      double value;
+    } drags[] = {{3, 0, 0.0}, {1, 0, 1.0}, {0, down, 0.0}, {2, up, 1.0}};
+    for (const auto& [edge, along, value] : drags)
     {
       SCOPED_TRACE(edge);
-      ASSERT_TRUE(PlayDragPastEdge(gain, window, edge));
+      ASSERT_TRUE(PlayDragPastEdge(gain, window, edge, along));
       EXPECT_TRUE(PumpUntil([] { return !TooltipShown(); }, 30.0));
       EXPECT_TRUE(PumpUntil(TooltipShown, 30.0));
       EXPECT_EQ(param.GetNormalized(), value);

@@ -1,6 +1,7 @@
 #include "wrappers/standalone/program/MainDialog.h"
 
 #include "framework/platform/windows/IGuiWin.h"
+#include "framework/platform/windows/ScreenRoom.h"
 #include "framework/platform/windows/ShellOpen.h"
 #include "framework/platform/windows/Utf8.h"
 #include "wrappers/standalone/IPluginAPP.h"
@@ -10,6 +11,7 @@
 #include "wrappers/standalone/program/ResourceIds.h"
 #include "wrappers/standalone/program/WindowCapture.h"
 
+#include <algorithm>
 #include <ctime>
 #include <string>
 
@@ -34,15 +36,39 @@ SIZE EditorPixelSize(StandaloneHost& host)
 // The window's size for a client area of the editor's size.
 SIZE WindowSizeForEditor(HWND dialog, SIZE editor)
 {
-  RECT window, client;
-  GetWindowRect(dialog, &window);
-  GetClientRect(dialog, &client);
-  return {editor.cx + (window.right - window.left) - (client.right - client.left),
-          editor.cy + (window.bottom - window.top) - (client.bottom - client.top)};
+  const SIZE frame = pfw::gui::WindowFrameExtent(dialog);
+  return {editor.cx + frame.cx, editor.cy + frame.cy};
 }
 
 // The window's own background, in the editor's colour, while the window exists.
 HBRUSH gBackdropBrush = nullptr;
+
+// Set while a FollowingEditor lives, when the window takes a size of the editor's own: the
+// editor must not fit itself to it.
+bool gFollowingEditor = false;
+
+struct FollowingEditor
+{
+  FollowingEditor() { gFollowingEditor = true; }
+  ~FollowingEditor() { gFollowingEditor = false; }
+};
+
+// The window on a work area: the editor keeps its size when its window fits there, and
+// otherwise takes the largest size whose window does (its smallest when none does); the
+// window is centred, and one still too large keeps its title bar and left edge on it.
+void FitOnWorkArea(HWND dialog, StandaloneHost& host, const RECT& work)
+{
+  pfw::IPluginAPP& plugin = *host.GetPlugin();
+  const SIZE frame = pfw::gui::WindowFrameExtent(dialog);
+  const SIZE room = {std::max(1L, work.right - work.left - frame.cx), std::max(1L, work.bottom - work.top - frame.cy)};
+  const SIZE editor = EditorPixelSize(host);
+  const FollowingEditor following;
+  if (plugin.GetHostResizeEnabled() && (editor.cx > room.cx || editor.cy > room.cy))
+    plugin.OnParentWindowResize(room.cx, room.cy);
+  const SIZE window = WindowSizeForEditor(dialog, EditorPixelSize(host));
+  const POINT at = pfw::gui::CentreInWorkArea(window, work);
+  SetWindowPos(dialog, nullptr, at.x, at.y, window.cx, window.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+}
 
 BOOL OnInitDialog(HWND dialog, StandaloneHost& host)
 {
@@ -54,20 +80,23 @@ BOOL OnInitDialog(HWND dialog, StandaloneHost& host)
   // shown, so no one ever sees it.
   DeleteMenu(GetMenu(dialog), 1, MF_BYPOSITION);
   DrawMenuBar(dialog);
+  // The monitor the window opens on, before it grows around the editor.
+  RECT opened;
+  GetWindowRect(dialog, &opened);
   host.OpenEditor(dialog);
-  const SIZE editor = EditorPixelSize(host);
-  const SIZE window = WindowSizeForEditor(dialog, editor);
-  const int left = GetSystemMetrics(SM_CXSCREEN) / 2 - editor.cx / 2;
-  const int top = GetSystemMetrics(SM_CYSCREEN) / 2 - editor.cy / 2;
-  SetWindowPos(dialog, nullptr, left, top, window.cx, window.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+  // The editor takes the monitor's scale before the window is sized for it and shown, so
+  // the window never grows past the screen after it is placed.
+  if (pfw::gui::IGuiWin* editor = OpenEditorWindow(host))
+  {
+    const FollowingEditor following;
+    editor->FollowMonitorScale();
+  }
+  FitOnWorkArea(dialog, host, pfw::gui::MonitorWorkArea(&opened));
   ShowWindow(dialog, SW_SHOW);
   if (host.GetScreenshotPath()[0])
     SetTimer(dialog, kScreenshotTimerId, kScreenshotDelayMs, nullptr);
   return TRUE;
 }
-
-// Set while the window closes around the editor: that size is the editor's own.
-bool gFollowingEditor = false;
 
 // The editor fits itself to the new client area. Its aspect, its scale limits and whole
 // pixels may leave it smaller than the area, so the window then closes around it, as it
@@ -86,9 +115,8 @@ void OnSize(HWND dialog, StandaloneHost& host, int width, int height)
       (area.right == width && area.bottom == height))
     return;
   const SIZE window = WindowSizeForEditor(dialog, {area.right, area.bottom});
-  gFollowingEditor = true;
+  const FollowingEditor following;
   SetWindowPos(dialog, nullptr, 0, 0, window.cx, window.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  gFollowingEditor = false;
 }
 
 void OnMinMaxInfo(HWND dialog, MINMAXINFO& info)
@@ -102,12 +130,24 @@ void OnMinMaxInfo(HWND dialog, MINMAXINFO& info)
   info.ptMaxTrackSize = {static_cast<LONG>(plugin.GetMaxWidth() * scale), static_cast<LONG>(plugin.GetMaxHeight() * scale)};
 }
 
+// The window moved to a monitor of another scale: the place the system suggests stands
+// unless the window at the new scale does not fit that monitor's work area.
 void OnDpiChanged(HWND dialog, StandaloneHost& host, const RECT& suggested)
 {
   const float scale = pfw::gui::GetWindowDpiScale(dialog);
   if (pfw::IEditorGraphics* graphics = host.GetPlugin()->GetUI())
+  {
+    const FollowingEditor following;
     graphics->SetScreenScale(scale);
+  }
   const SIZE window = WindowSizeForEditor(dialog, EditorPixelSize(host));
+  const RECT work = pfw::gui::MonitorWorkArea(&suggested);
+  if (window.cx > work.right - work.left || window.cy > work.bottom - work.top)
+  {
+    FitOnWorkArea(dialog, host, work);
+    return;
+  }
+  const FollowingEditor following;
   SetWindowPos(dialog, nullptr, suggested.left, suggested.top, window.cx, window.cy, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

@@ -7,6 +7,8 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <optional>
+
 using namespace pfw::gui;
 
 namespace {
@@ -69,6 +71,8 @@ HDROP MakeDrop(const std::vector<std::wstring>& paths, POINT at)
 }
 
 int gClosedTouchHandles = 0;
+// The areas given to ClipCursor, none for a free cursor.
+std::vector<std::optional<RECT>> gCursorClips;
 
 } // namespace
 
@@ -132,6 +136,32 @@ TEST_F(WindowInput, KnobDragBracketsOneEditPinsTheHiddenCursorAndEndsOnceHowever
     Send(WM_LBUTTONUP, 0, 100, 30);
     EXPECT_EQ(delegate.log, ended);
   }
+}
+
+// Under Wine a drag confines the hidden cursor to the window, then gives back what was there
+// before: no clip to a cursor that was free (not the whole virtual screen it read as, which a
+// monitor added meanwhile would change), its clip to a clipped one.
+TEST_F(WindowInput, ADragGivesAFreeCursorNoClipBackAndAClippedOneItsClip)
+{
+  Machine().isWine = [] { return true; };
+  Machine().clipCursor = [](const RECT* area) {
+    gCursorClips.push_back(area ? std::optional<RECT>(*area) : std::nullopt);
+    return ClipCursor(area);
+  };
+  gui->AttachControl(new Knob(IRectF(50, 50, 150, 150), 0));
+  const POINT press = ScreenPoint(editor, 100, 100);
+  const RECT around = {press.x - 150, press.y - 150, press.x + 150, press.y + 150};
+  for (const RECT* clip : {static_cast<const RECT*>(nullptr), &around})
+  {
+    ClipCursor(clip);
+    gCursorClips.clear();
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, 100, 100);
+    Send(WM_LBUTTONUP, 0, 100, 100);
+    ASSERT_EQ(gCursorClips.size(), 2u) << "confined, then given back";
+    ASSERT_EQ(gCursorClips[1].has_value(), clip != nullptr);
+    EXPECT_TRUE(!clip || EqualRect(&*gCursorClips[1], clip));
+  }
+  ClipCursor(nullptr);
 }
 
 TEST_F(WindowInput, MiddleButtonReleaseEndsTheEditAndTheCapture)
