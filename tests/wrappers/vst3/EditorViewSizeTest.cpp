@@ -3,8 +3,9 @@
 // host's window, the host changes the content scale, the user drags the editor's own
 // corner. Once each step's messages are handled, a host that follows the handshake has a
 // window of the editor's size, which the view reports; any other holds the editor fitted
-// inside its window. The view asks for at most two sizes a step, each once, only while it
-// is shown, and never from inside one of the host's calls but the content scale's own.
+// inside its window; and a size the editor takes is answered unchanged. The view asks for
+// at most two sizes a step, each once, only while it is shown, and never from inside one of
+// the host's calls but the content scale's own.
 
 #include "TarnwickModule.h"
 #include "harness/HostEditor.h"
@@ -320,6 +321,7 @@ void ExpectSettled(TestHost& host, const HostCase& c, const std::string& step, s
   }
   else
     EXPECT_TRUE(window.holds(editor) || editor == smallest) << "editor " << Text(editor) << " in " << Text(window);
+  EXPECT_EQ(Text(host.constrained(editor)), Text(editor)) << "a size the editor takes stands, in " << Text(window);
   std::string asked;
   for (size_t i = requestsBefore; i < host.requests.size(); ++i)
     asked += Text(host.requests[i]) + " ";
@@ -435,21 +437,6 @@ TEST(EditorViewSize, ASizeConstraintFollowsTheEdgeTheUserDrags)
   view->release();
 }
 
-// A size the editor takes is answered as it stands, whatever window the host keeps.
-TEST(EditorViewSize, ASizeConstraintKeepsASizeTheEditorTakes)
-{
-  Session session;
-  ASSERT_TRUE(session.ok());
-  TestHost host(session, HostCase{"Refuses", Answer::kRefuses, 0, 0.f});
-  host.open(0.f);
-  for (const Extent window : {Extent{1100, 700}, Extent{1300, 700}, Extent{1289, 875}})
-  {
-    host.userResize(window);
-    host.settle();
-    EXPECT_EQ(Text(host.constrained(host.editor())), Text(host.editor())) << "in " << Text(host.window());
-  }
-}
-
 // Before a view is shown the host may give it a window, a content scale, both in either
 // order, with its frame set or not: the view reports the size the editor opens at, the
 // editor draws its whole page in that window, and the host is asked nothing before the
@@ -523,7 +510,6 @@ TEST(EditorViewSize, AHostThatNeverAnswersIsAskedForEachNewSizeOnce)
   ASSERT_TRUE(session.ok());
   TestHost host(session, HostCase{"NeverAnswers", Answer::kNeverAnswers, 0, 0.f});
   host.open(0.f);
-  host.settle();
   for (const float factor : {1.5f, 1.25f})
   {
     const size_t before = host.requests.size();
@@ -533,5 +519,4 @@ TEST(EditorViewSize, AHostThatNeverAnswersIsAskedForEachNewSizeOnce)
     EXPECT_EQ(Text(host.requests.back()), Text(host.editor())) << factor;
   }
   EXPECT_TRUE(host.faults.empty()) << host.faults.front();
-  host.close();
 }
