@@ -8,6 +8,20 @@
 // its events within the grab the X server keeps for a held button, where SendInput passes
 // the X server by. xdotool plays them, started under Wine as a Unix program.
 
+// Starts xdotool with the given words; false when it did not start.
+inline bool StartXdotool(std::wstring command)
+{
+  command = L"/usr/bin/xdotool" + command;
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION started = {};
+  if (!CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started))
+    return false;
+  CloseHandle(started.hThread);
+  CloseHandle(started.hProcess);
+  return true;
+}
+
 // Starts a press of the left button at `press` (screen pixels), a drag out to 30 pixels
 // past one edge of the window (0 left, 1 top, 2 right, 3 bottom), `along` pixels along that
 // edge from the press (right or down when positive), the release there, and moves back
@@ -20,7 +34,7 @@ inline bool PlayDragPastEdge(POINT press, const RECT& window, int edge, int alon
   (edge % 2 ? out.y : out.x) = outside[edge];
   (edge % 2 ? out.x : out.y) += along;
   const POINT beyond = {press.x + (press.x - out.x) / 3, press.y + (press.y - out.y) / 3};
-  std::wstring command = L"/usr/bin/xdotool";
+  std::wstring command;
   const auto move = [&](POINT from, POINT to, int steps) {
     for (int step = 1; step <= steps; ++step)
       command += L" mousemove " + std::to_wstring(from.x + (to.x - from.x) * step / steps) + L" " +
@@ -32,14 +46,20 @@ inline bool PlayDragPastEdge(POINT press, const RECT& window, int edge, int alon
   command += L" mouseup 1 sleep 0.2";
   move(out, beyond, 8);
   move(beyond, press, 8);
-  STARTUPINFOW startup = {};
-  startup.cb = sizeof(startup);
-  PROCESS_INFORMATION started = {};
-  if (!CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started))
+  return StartXdotool(command);
+}
+
+// Moves the display's pointer to the screen's top-left corner, and waits until the system
+// has it there: resting on a window that grows under it, the pointer would move over it
+// without a button and so end a drag that a test plays with messages.
+inline bool ParkDisplayPointer()
+{
+  if (!StartXdotool(L" mousemove 0 0"))
     return false;
-  CloseHandle(started.hThread);
-  CloseHandle(started.hProcess);
-  return true;
+  POINT at = {-1, -1};
+  for (int waited = 0; waited < 500 && (at.x != 0 || at.y != 0); ++waited, Sleep(10))
+    GetCursorPos(&at);
+  return at.x == 0 && at.y == 0;
 }
 
 // Whether a tooltip of this process is on the screen.

@@ -4,6 +4,7 @@
 #include "ProgramTestSupport.h"
 
 #include "framework/platform/windows/MemoryBitmap.h"
+#include "tests/support/DisplayPointer.h"
 #include "wrappers/standalone/program/ResourceIds.h"
 
 #include <algorithm>
@@ -22,6 +23,7 @@ SIZE ClientSize(HWND window)
 // steps, as a hand does.
 void DragCorner(HWND editor, POINT to)
 {
+  EXPECT_TRUE(ParkDisplayPointer());
   const SIZE size = ClientSize(editor);
   const POINT from = {size.cx - 3, size.cy - 3};
   SendMessageW(editor, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
