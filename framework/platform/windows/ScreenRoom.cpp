@@ -33,7 +33,11 @@ SIZE LargestClientOnScreen(HWND window)
   RECT outer{};
   const bool placed = top && GetWindowRect(top, &outer);
   const RECT work = MonitorWorkArea(placed ? &outer : nullptr);
-  const SIZE frame = WindowFrameExtent(placed ? top : nullptr);
+  return ClientRoomIn(work, WindowFrameExtent(placed ? top : nullptr));
+}
+
+SIZE ClientRoomIn(const RECT& work, SIZE frame)
+{
   return SIZE{std::max(1L, (work.right - work.left) - frame.cx), std::max(1L, (work.bottom - work.top) - frame.cy)};
 }
 

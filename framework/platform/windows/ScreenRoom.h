@@ -11,6 +11,9 @@ RECT MonitorWorkArea(const RECT* area);
 // What a window's frame, caption and menu bar add to its client area.
 SIZE WindowFrameExtent(HWND window);
 
+// The largest client area a window with that frame can have within the work area.
+SIZE ClientRoomIn(const RECT& work, SIZE frame);
+
 // The largest client area that the top-level window holding `window` can have while the
 // whole window stays within the work area of its monitor: that work area less the
 // top-level window's frame. The primary monitor's whole work area without a window.

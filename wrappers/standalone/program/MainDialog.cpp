@@ -11,7 +11,6 @@
 #include "wrappers/standalone/program/ResourceIds.h"
 #include "wrappers/standalone/program/WindowCapture.h"
 
-#include <algorithm>
 #include <ctime>
 #include <string>
 
@@ -59,8 +58,7 @@ struct FollowingEditor
 void FitOnWorkArea(HWND dialog, StandaloneHost& host, const RECT& work)
 {
   pfw::IPluginAPP& plugin = *host.GetPlugin();
-  const SIZE frame = pfw::gui::WindowFrameExtent(dialog);
-  const SIZE room = {std::max(1L, work.right - work.left - frame.cx), std::max(1L, work.bottom - work.top - frame.cy)};
+  const SIZE room = pfw::gui::ClientRoomIn(work, pfw::gui::WindowFrameExtent(dialog));
   const SIZE editor = EditorPixelSize(host);
   const FollowingEditor following;
   if (plugin.GetHostResizeEnabled() && (editor.cx > room.cx || editor.cy > room.cy))
