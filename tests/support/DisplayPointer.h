@@ -50,16 +50,21 @@ inline bool PlayDragPastEdge(POINT press, const RECT& window, int edge, int alon
 }
 
 // Moves the display's pointer to the screen's top-left corner, and waits until the system
-// has it there: resting on a window that grows under it, the pointer would move over it
-// without a button and so end a drag that a test plays with messages.
+// has had it there for a quarter of a second: resting on a window that grows under it, the
+// pointer would move over it without a button and so end a drag that a test plays with
+// messages.
 inline bool ParkDisplayPointer()
 {
   if (!StartXdotool(L" mousemove 0 0"))
     return false;
-  POINT at = {-1, -1};
-  for (int waited = 0; waited < 500 && (at.x != 0 || at.y != 0); ++waited, Sleep(10))
+  int still = 0;
+  for (int waited = 0; waited < 500 && still < 25; ++waited, Sleep(10))
+  {
+    POINT at = {-1, -1};
     GetCursorPos(&at);
-  return at.x == 0 && at.y == 0;
+    still = at.x == 0 && at.y == 0 ? still + 1 : 0;
+  }
+  return still == 25;
 }
 
 // Whether a tooltip of this process is on the screen.
