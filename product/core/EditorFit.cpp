@@ -48,6 +48,34 @@ bool FitsBackToItself(const EditorWindowSize& size, float platformScale)
   return ProportionalSize(size, platformScale) == size;
 }
 
+// Whether the proportions of some window give this size. A window taller than needed
+// gives the size of its width alone, and the width that gives a size lies at most a few
+// pixels beyond it; likewise a wider window and its height.
+bool IsProportionalSizeOfSomeWindow(const EditorWindowSize& size, float platformScale)
+{
+  constexpr int kUnbounded = 1 << 20;
+  const int pixelsPerUnit = static_cast<int>(std::ceil(platformScale));
+  for (int beyond = 0; beyond <= pixelsPerUnit + 1; ++beyond)
+    if (ProportionalSize({size.width + beyond, kUnbounded}, platformScale) == size ||
+        ProportionalSize({kUnbounded, size.height + beyond}, platformScale) == size)
+      return true;
+  return false;
+}
+
+// The sizes the editor keeps when its own window is handed back to it. Every size the
+// proportions give some window is one, so the editor is never smaller than they allow; so
+// is a size whose own proportional size would shrink again, since in its window nothing
+// smaller stays either.
+bool IsKeptSize(const EditorWindowSize& size, float platformScale)
+{
+  return IsProportionalSizeOfSomeWindow(size, platformScale) ||
+         !FitsBackToItself(ProportionalSize(size, platformScale), platformScale);
+}
+
+// Both sides grow together, so the sizes between the proportional one and the window
+// differ from it by a unit or two.
+constexpr int kUnitsBeyondProportional = 3;
+
 // The smallest scale that spans `units` of an editor side `extent` units long. The nearest
 // float to units / extent can fall a hair short, which would cost a whole unit.
 float ScaleSpanning(int units, int extent)
@@ -65,9 +93,9 @@ float NextUnitGain(float scale)
   return std::min(ScaleSpanning(units.wide + 1, kEditorWidth), ScaleSpanning(units.high + 1, kEditorHeight));
 }
 
-// The drawing scale of a size the editor takes: the proportions' own where they give it
-// back, otherwise the smallest scale that reaches its units.
-float ScaleOfSize(const EditorWindowSize& size, float scale, float platformScale)
+// The drawing scale of a kept size: the proportions' own where they give it back,
+// otherwise the smallest scale that reaches its units.
+float ScaleOfKeptSize(const EditorWindowSize& size, float scale, float platformScale)
 {
   if (FitsBackToItself(size, platformScale))
     return ProportionalScale(size, platformScale);
@@ -96,16 +124,24 @@ std::optional<EditorFit> FitEditorToWindow(int width, int height, float platform
     return EditorFit{kMaxEditorScale, !(window == largest)};
   // Whole units and then whole pixels cost the proportional size a pixel on one side or the
   // other in most windows, and that size handed back would fit smaller again. Where it
-  // does fit back, its scale stands, unless the window is itself a larger editor size;
-  // elsewhere the editor takes the largest size that the scales above it reach within the
-  // window, which fits back to itself.
+  // does fit back, its scale stands, unless the window is itself a larger kept size;
+  // elsewhere the editor takes the largest kept size that the scales a few units above it
+  // reach within the window.
   const float proportional = ProportionalScale(window, platformScale);
+  const EditorUnits start = UnitsAtScale(proportional);
   float reached = proportional;
-  for (float next = NextUnitGain(reached);
-       next <= kMaxEditorScale && Holds(window, EditorSizeAtScale(next, platformScale)); next = NextUnitGain(next))
-    reached = next;
+  for (float next = NextUnitGain(proportional); next <= kMaxEditorScale; next = NextUnitGain(next))
+  {
+    const EditorUnits units = UnitsAtScale(next);
+    const EditorWindowSize size = EditorSizeAtScale(next, platformScale);
+    if (units.wide > start.wide + kUnitsBeyondProportional || units.high > start.high + kUnitsBeyondProportional ||
+        !Holds(window, size))
+      break;
+    if (IsKeptSize(size, platformScale))
+      reached = next;
+  }
   const EditorWindowSize reachedSize = EditorSizeAtScale(reached, platformScale);
   if (FitsBackToItself(EditorSizeAtScale(proportional, platformScale), platformScale) && !(reachedSize == window))
     return EditorFit{proportional, false};
-  return EditorFit{ScaleOfSize(reachedSize, reached, platformScale), false};
+  return EditorFit{ScaleOfKeptSize(reachedSize, reached, platformScale), false};
 }

@@ -99,7 +99,7 @@ bool SlightlyLargerWindowHasProportionalSize(const EditorWindowSize& size, float
 // leave that larger window a smaller editor or one that does not fit back).
 TEST(EditorFit, NeverSmallerThanTheProportionsAndTheEditorsOwnSizeFitsBack)
 {
-  for (const float platformScale : {1.0f, 1.25f, 1.5f, 2.0f, 2.5f})
+  for (const float platformScale : {1.0f, 1.2f, 1.25f, 1.4f, 1.5f, 2.0f, 2.5f})
     for (int width = static_cast<int>(800 * platformScale); width < 1900 * platformScale; width += 3)
       for (int height = static_cast<int>(560 * platformScale); height < 1300 * platformScale; height += 2)
       {
@@ -138,6 +138,11 @@ TEST(EditorFit, AWindowOneUnitShortOfTheProportionsIsFilled)
     {1999, 1354, 1.5f, 1999, 1354},
     {1289, 875, 1.25f, 1288, 873}, // the scale from whole units of the width gave 1288 x 872
     {1772, 1202, 1.5f, 1771, 1201}, // 1771 x 1200 and 1771 x 1201 fit back to 1770 x 1200 by the proportions
+    // Sizes that no window's proportions give are not taken, even where they fit back to
+    // themselves, and the search reaches no more than a few units past the proportions.
+    {1205, 818, 1.2f, 1204, 816}, // not 1204 x 817
+    {1405, 953, 1.4f, 1404, 952}, // not 1405 x 953
+    {600, 403, 0.55f, 595, 403}, // not 596 x 403
   };
   for (const auto& c : cases)
   {
