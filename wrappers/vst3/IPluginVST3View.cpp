@@ -236,8 +236,10 @@ void IPluginVST3View::RequestEditorSize(int callsOfCaller)
 {
   const Size editor = EditorSize();
   IPlugFrame* frame = getFrame();
-  if (!isAttached() || !frame || HostCallScope::Depth() > callsOfCaller || editor == HostWindow() ||
-      editor == mAskedFor)
+  // A host that accepted the last request and has not answered it has a window of that
+  // size rather than the last one it gave.
+  if (!isAttached() || !frame || HostCallScope::Depth() > callsOfCaller ||
+      (editor == HostWindow() && !mAwaitingAnswer) || editor == mAskedFor)
     return;
   mAskedFor = editor;
   mAwaitingAnswer = true;
@@ -255,8 +257,7 @@ void IPluginVST3View::RequestEditorSize(int callsOfCaller)
   if (mAwaitingAnswer && result != kResultTrue)
   {
     mAwaitingAnswer = false;
-    if (isAttached())
-      mPlugin.OnParentWindowResize(HostWindow().width, HostWindow().height);
+    mPlugin.OnParentWindowResize(HostWindow().width, HostWindow().height);
     mAskedFor = EditorSize();
   }
   release();

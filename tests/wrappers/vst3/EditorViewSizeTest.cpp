@@ -179,6 +179,20 @@ public:
     if (mHost.answer != Answer::kSampleHost)
       giveSize(window());
   }
+  // The user drags the right edge of the host's window `steps` times by dx: the window
+  // takes each size checkSizeConstraint answers, and the view is given onSize only when the
+  // drag ends. The widths the window took.
+  std::vector<int> dragRightEdge(int steps, int dx)
+  {
+    std::vector<int> widths;
+    for (int step = 0; step < steps; ++step)
+    {
+      resizeWindow(constrained(Extent{window().width + dx, window().height}));
+      widths.push_back(window().width);
+    }
+    giveSize(window());
+    return widths;
+  }
   void scale(float factor)
   {
     auto* scaling = ask<IPlugViewContentScaleSupport>(mView, iids::PlugViewContentScaleSupport);
@@ -346,7 +360,9 @@ TEST_P(EditorViewInHost, EndsEachStepWithTheEditorInTheHostsWindow)
     ASSERT_NO_FATAL_FAILURE(host.open(c.contentScaleOnOpening));
     ExpectSettled(host, c, "opened", before);
     if (opening == 1 && c.opensAt)
+    {
       EXPECT_EQ(Text(host.editor()), c.opensAt);
+    }
     for (const Extent size : {Extent{1300, 700}, Extent{1500, 1000}, Extent{1400, 800}, Extent{1180, 1000},
                               Extent{2000, 1400}, Extent{900, 600}})
     {
@@ -384,10 +400,13 @@ INSTANTIATE_TEST_SUITE_P(
                   HostCase{"AnswersLaterAPixelSmaller", Answer::kLater, -1, 0.f},
                   HostCase{"Refuses", Answer::kRefuses, 0, 0.f},
                   HostCase{"ConstrainsDrags", Answer::kConstrainsDrags, 0, 0.f},
+                  HostCase{"FrameworkHostAt125Percent", Answer::kFrameworkHost, 0, 1.25f, {}, "1475x1000"},
                   HostCase{"FrameworkHostAt150Percent", Answer::kFrameworkHost, 0, 1.5f, {}, "1593x1080"},
                   HostCase{"FrameworkHostAt200Percent", Answer::kFrameworkHost, 0, 2.0f, {}, "2006x1360"},
                   HostCase{"ClampedTo1700x1100At150Percent", Answer::kInsideRequest, 0, 1.5f, {1700, 1100},
                            "1593x1080"},
+                  HostCase{"ClampedTo1550x1050At150Percent", Answer::kInsideRequest, 0, 1.5f, {1550, 1050},
+                           "1549x1050"},
                   HostCase{"ClampedTo1400x900At125Percent", Answer::kInsideRequest, 0, 1.25f, {1400, 900},
                            "1328x900"}),
   [](const testing::TestParamInfo<HostCase>& info) { return std::string(info.param.name); });
@@ -424,17 +443,28 @@ TEST(EditorViewSize, ASizeConstraintFollowsTheEdgeTheUserDrags)
     EXPECT_EQ(view->checkSizeConstraint(&rect), kOk);
     EXPECT_EQ(std::to_string(rect.left) + "," + std::to_string(rect.top) + "," + Text(Of(rect)), c.answer);
   }
-  // A host that applies each answer to its window while its user drags the right edge, and
-  // gives onSize only when the drag ends: every step widens the editor.
-  Extent window = Of(size);
-  for (int step = 1; step <= 8; ++step)
-  {
-    ViewRect dragged{0, 0, window.width + 50, window.height};
-    view->checkSizeConstraint(&dragged);
-    EXPECT_GT(Of(dragged).width, window.width + 40) << "step " << step << ": " << Text(Of(dragged));
-    window = Of(dragged);
-  }
   view->release();
+}
+
+// A host that applies each answer to its window while its user drags the right edge, and
+// gives onSize only when the drag ends: every step widens the window, and the editor then
+// fills it.
+TEST(EditorViewSize, AnEdgeDragAnsweredStepByStepWidensAtEveryStep)
+{
+  Session session;
+  ASSERT_TRUE(session.ok());
+  TestHost host(session, HostCase{"ConstrainsDrags", Answer::kConstrainsDrags, 0, 0.f});
+  host.open(0.f);
+  int width = host.window().width;
+  for (const int dragged : host.dragRightEdge(8, 50))
+  {
+    EXPECT_GT(dragged, width + 40) << "from " << width;
+    width = dragged;
+  }
+  host.settle();
+  EXPECT_EQ(Text(host.editor()), Text(host.window()));
+  EXPECT_EQ(Text(host.reported()), Text(host.window()));
+  EXPECT_TRUE(host.faults.empty()) << host.faults.front();
 }
 
 // Before a view is shown the host may give it a window, a content scale, both in either
@@ -503,14 +533,14 @@ TEST(EditorViewSize, AViewNotYetShownOpensAtTheSizeItReports)
 }
 
 // A host that accepts a request, resizes its window and never gives onSize: the view still
-// asks for each new size of the editor, once.
+// asks for each new size of the editor, once, the size it was last given among them.
 TEST(EditorViewSize, AHostThatNeverAnswersIsAskedForEachNewSizeOnce)
 {
   Session session;
   ASSERT_TRUE(session.ok());
   TestHost host(session, HostCase{"NeverAnswers", Answer::kNeverAnswers, 0, 0.f});
   host.open(0.f);
-  for (const float factor : {1.5f, 1.25f})
+  for (const float factor : {1.5f, 1.25f, 1.0f})
   {
     const size_t before = host.requests.size();
     host.scale(factor);
