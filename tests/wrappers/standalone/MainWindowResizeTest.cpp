@@ -4,10 +4,12 @@
 #include "ProgramTestSupport.h"
 
 #include "framework/platform/windows/MemoryBitmap.h"
+#include "framework/platform/windows/WinMachine.h"
 #include "tests/support/DisplayPointer.h"
 #include "wrappers/standalone/program/ResourceIds.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 
 namespace {
@@ -124,25 +126,30 @@ TEST_F(ProgramTest, TheWindowBehindTheEditorIsAsDarkAsTheEditor)
   });
 }
 
-// A move to a monitor of another scale (its message sent here, on the one monitor there is):
-// the suggested place stands while the window fits the monitor's work area; a window too
-// large for it is fitted and centred there instead.
+// A move to a monitor of another scale (its message sent here, on the one monitor there is,
+// whose DPI the machine then reports): a window too large for the work area at the new scale
+// is fitted and centred there; one that fits stays at the suggested place.
 TEST_F(ProgramTest, AMoveToAMonitorOfAnotherScaleKeepsTheSuggestedPlaceUnlessTheWindowDoesNotFit)
 {
+  static std::atomic<UINT> monitorDpi{96};
+  monitorDpi = 96;
+  const pfw::gui::WinMachine machine = pfw::gui::Machine();
+  pfw::gui::Machine().getDpiForWindow = [](HWND) { return monitorDpi.load(); };
   RunProgram(ProgramOptions(), [&](HWND main) {
     HWND editor = FindWindowExA(main, nullptr, "PluginWndClass", nullptr);
     MONITORINFO monitor = {sizeof(monitor)};
     GetMonitorInfoW(MonitorFromWindow(main, MONITOR_DEFAULTTOPRIMARY), &monitor);
     const RECT work = monitor.rcWork;
-    // The editor at its usual size, then dragged to its largest, taller than the screen.
-    for (const bool fits : {true, false})
+    // At 150 % the usual 1770 x 1200 is taller than the screen; back at 100 % the editor
+    // fitted there is two thirds of that size.
+    for (const UINT dpi : {144u, 96u})
     {
+      const bool fits = dpi == 96;
       SCOPED_TRACE(fits ? "fits" : "too large");
-      if (!fits)
-        DragCorner(editor, {4000, 3000});
       const SIZE before = ClientSize(editor);
       RECT suggested = {work.left + 40, work.top + 30, work.left + 40 + before.cx, work.top + 30 + before.cy};
-      SendMessageW(main, WM_DPICHANGED, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&suggested));
+      monitorDpi = dpi;
+      SendMessageW(main, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
       RECT window;
       GetWindowRect(main, &window);
       const SIZE drawn = ClientSize(editor), client = ClientSize(main);
@@ -152,14 +159,16 @@ TEST_F(ProgramTest, AMoveToAMonitorOfAnotherScaleKeepsTheSuggestedPlaceUnlessThe
       {
         EXPECT_EQ(suggested.left, window.left);
         EXPECT_EQ(suggested.top, window.top);
-        EXPECT_EQ(before.cy, drawn.cy);
+        EXPECT_LE(std::abs(drawn.cy - before.cy * 2 / 3), 1);
         continue;
       }
-      EXPECT_LT(drawn.cy, before.cy);
+      EXPECT_GT(drawn.cy, before.cy);
+      EXPECT_LT(drawn.cy, 1200);
       EXPECT_TRUE(window.left >= work.left && window.top >= work.top && window.right <= work.right &&
                   window.bottom <= work.bottom);
       EXPECT_LE(std::abs((window.left - work.left) - (work.right - window.right)), 2);
       EXPECT_LE(std::abs((window.top - work.top) - (work.bottom - window.bottom)), 2);
     }
   });
+  pfw::gui::Machine() = machine;
 }

@@ -71,13 +71,17 @@ TEST(WindowOnScreenTest, TheWindowOpensWholeAndCentredOrWithItsTitleBarOnTheWork
   MONITORINFO monitor = {sizeof(monitor)};
   GetMonitorInfoW(MonitorFromWindow(main, MONITOR_DEFAULTTONEAREST), &monitor);
   const RECT work = monitor.rcWork;
-  RECT editor = {};
+  RECT editor = {}, client = {};
   GetClientRect(FindWindowExA(main, nullptr, "PluginWndClass", nullptr), &editor);
+  GetClientRect(main, &client);
   TITLEBARINFO title = {sizeof(title)};
   GetTitleBarInfo(main, &title);
   PostMessageA(main, WM_CLOSE, 0, 0);
   EXPECT_EQ(0, program.Wait());
 
+  // The window's client area holds the editor exactly: its frame's extent left nothing out.
+  EXPECT_EQ(editor.right, client.right);
+  EXPECT_EQ(editor.bottom, client.bottom);
   if (display->editor.cx)
   {
     EXPECT_EQ(display->editor.cx, editor.right);

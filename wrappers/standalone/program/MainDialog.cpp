@@ -52,17 +52,26 @@ struct FollowingEditor
   ~FollowingEditor() { gFollowingEditor = false; }
 };
 
+// Whether the window around the editor at its present size fits the work area.
+bool WindowFits(HWND dialog, StandaloneHost& host, const RECT& work)
+{
+  const SIZE room = pfw::gui::ClientRoomIn(work, pfw::gui::WindowFrameExtent(dialog));
+  const SIZE editor = EditorPixelSize(host);
+  return editor.cx <= room.cx && editor.cy <= room.cy;
+}
+
 // The window on a work area: the editor keeps its size when its window fits there, and
 // otherwise takes the largest size whose window does (its smallest when none does); the
 // window is centred, and one still too large keeps its title bar and left edge on it.
 void FitOnWorkArea(HWND dialog, StandaloneHost& host, const RECT& work)
 {
   pfw::IPluginAPP& plugin = *host.GetPlugin();
-  const SIZE room = pfw::gui::ClientRoomIn(work, pfw::gui::WindowFrameExtent(dialog));
-  const SIZE editor = EditorPixelSize(host);
   const FollowingEditor following;
-  if (plugin.GetHostResizeEnabled() && (editor.cx > room.cx || editor.cy > room.cy))
+  if (plugin.GetHostResizeEnabled() && !WindowFits(dialog, host, work))
+  {
+    const SIZE room = pfw::gui::ClientRoomIn(work, pfw::gui::WindowFrameExtent(dialog));
     plugin.OnParentWindowResize(room.cx, room.cy);
+  }
   const SIZE window = WindowSizeForEditor(dialog, EditorPixelSize(host));
   const POINT at = pfw::gui::CentreInWorkArea(window, work);
   SetWindowPos(dialog, nullptr, at.x, at.y, window.cx, window.cy, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -132,19 +141,18 @@ void OnMinMaxInfo(HWND dialog, MINMAXINFO& info)
 // unless the window at the new scale does not fit that monitor's work area.
 void OnDpiChanged(HWND dialog, StandaloneHost& host, const RECT& suggested)
 {
-  const float scale = pfw::gui::GetWindowDpiScale(dialog);
-  if (pfw::IEditorGraphics* graphics = host.GetPlugin()->GetUI())
+  if (pfw::gui::IGuiWin* editor = OpenEditorWindow(host))
   {
     const FollowingEditor following;
-    graphics->SetScreenScale(scale);
+    editor->FollowMonitorScale();
   }
-  const SIZE window = WindowSizeForEditor(dialog, EditorPixelSize(host));
   const RECT work = pfw::gui::MonitorWorkArea(&suggested);
-  if (window.cx > work.right - work.left || window.cy > work.bottom - work.top)
+  if (!WindowFits(dialog, host, work))
   {
     FitOnWorkArea(dialog, host, work);
     return;
   }
+  const SIZE window = WindowSizeForEditor(dialog, EditorPixelSize(host));
   const FollowingEditor following;
   SetWindowPos(dialog, nullptr, suggested.left, suggested.top, window.cx, window.cy, SWP_NOZORDER | SWP_NOACTIVATE);
 }

@@ -151,6 +151,11 @@ TEST_F(WindowInput, ADragGivesAFreeCursorNoClipBackAndAClippedOneItsClip)
   gui->AttachControl(new Knob(IRectF(50, 50, 150, 150), 0));
   const POINT press = ScreenPoint(editor, 100, 100);
   const RECT around = {press.x - 150, press.y - 150, press.x + 150, press.y + 150};
+  // Later tests move the cursor freely, whichever check fails here.
+  struct FreeCursorAtTheEnd
+  {
+    ~FreeCursorAtTheEnd() { ClipCursor(nullptr); }
+  } freeCursor;
   for (const RECT* clip : {static_cast<const RECT*>(nullptr), &around})
   {
     ClipCursor(clip);
@@ -161,7 +166,6 @@ TEST_F(WindowInput, ADragGivesAFreeCursorNoClipBackAndAClippedOneItsClip)
     ASSERT_EQ(gCursorClips[1].has_value(), clip != nullptr);
     EXPECT_TRUE(!clip || EqualRect(&*gCursorClips[1], clip));
   }
-  ClipCursor(nullptr);
 }
 
 TEST_F(WindowInput, MiddleButtonReleaseEndsTheEditAndTheCapture)
