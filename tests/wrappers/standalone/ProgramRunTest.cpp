@@ -252,8 +252,9 @@ TEST_F(ProgramTest, AKnobLetGoOutsideTheWindowStaysWhereTheDragLeftIt)
     for (const auto& [edge, along, value] : drags)
     {
       SCOPED_TRACE(edge);
-      ASSERT_TRUE(PlayDragPastEdge(gain, window, edge, along));
-      EXPECT_TRUE(PumpUntil([] { return !TooltipShown(); }, 30.0));
+      const PointerPlay drag = PlayDragPastEdge(gain, window, edge, along);
+      ASSERT_TRUE(drag.Started());
+      EXPECT_TRUE(PumpUntil([&] { return drag.Done(); }, 30.0));
       EXPECT_TRUE(PumpUntil(TooltipShown, 30.0));
       EXPECT_EQ(param.GetNormalized(), value);
     }

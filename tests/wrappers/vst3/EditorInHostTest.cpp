@@ -458,9 +458,9 @@ TEST(TarnwickVst3Editor, EditsFromTheEditorReachTheHostAsWholeGestures)
     {
       SCOPED_TRACE(edge);
       handler.clear();
-      ASSERT_TRUE(PlayDragPastEdge(gain, window, edge));
-      // The press takes away the tip that the drag before left on the screen.
-      EXPECT_TRUE(pumpUntil([] { return !TooltipShown(); }, 30.0));
+      const PointerPlay drag = PlayDragPastEdge(gain, window, edge);
+      ASSERT_TRUE(drag.Started());
+      EXPECT_TRUE(pumpUntil([&] { return drag.Done(); }, 30.0));
       EXPECT_TRUE(pumpUntil(TooltipShown, 30.0));
       ASSERT_GE(handler.edits.size(), 3u);
       EXPECT_TRUE(handler.editsBalanced());
