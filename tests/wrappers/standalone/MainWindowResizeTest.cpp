@@ -137,7 +137,7 @@ TEST_F(ProgramTest, AMoveToAMonitorOfAnotherScaleKeepsTheSuggestedPlaceUnlessThe
   pfw::gui::Machine().getDpiForWindow = [](HWND) { return monitorDpi.load(); };
   RunProgram(ProgramOptions(), [&](HWND main) {
     HWND editor = FindWindowExA(main, nullptr, "PluginWndClass", nullptr);
-    MONITORINFO monitor = {sizeof(monitor)};
+    MONITORINFO monitor = {sizeof(monitor), {}, {}, 0};
     GetMonitorInfoW(MonitorFromWindow(main, MONITOR_DEFAULTTOPRIMARY), &monitor);
     const RECT work = monitor.rcWork;
     // At 150 % the usual 1770 x 1200 is taller than the screen; back at 100 % the editor

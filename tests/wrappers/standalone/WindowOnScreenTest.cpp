@@ -68,13 +68,13 @@ TEST(WindowOnScreenTest, TheWindowOpensWholeAndCentredOrWithItsTitleBarOnTheWork
   HWND main = program.MainWindow();
   ASSERT_TRUE(main);
   const RECT window = SettledWindowRect(main);
-  MONITORINFO monitor = {sizeof(monitor)};
+  MONITORINFO monitor = {sizeof(monitor), {}, {}, 0};
   GetMonitorInfoW(MonitorFromWindow(main, MONITOR_DEFAULTTONEAREST), &monitor);
   const RECT work = monitor.rcWork;
   RECT editor = {}, client = {};
   GetClientRect(FindWindowExA(main, nullptr, "PluginWndClass", nullptr), &editor);
   GetClientRect(main, &client);
-  TITLEBARINFO title = {sizeof(title)};
+  TITLEBARINFO title = {sizeof(title), {}, {}};
   GetTitleBarInfo(main, &title);
   PostMessageA(main, WM_CLOSE, 0, 0);
   EXPECT_EQ(0, program.Wait());
