@@ -42,8 +42,11 @@ void* IGuiEditorDelegate::OpenWindow(void* parent)
   if (AcceptableSize(width, height, mLastScale))
     mGraphics->Resize(width, height, mLastScale, true);
   void* window = mGraphics->OpenWindow(parent);
-  if (window && mHostScreenScale > 0.0f)
-    mGraphics->SetScreenScale(mHostScreenScale);
+  // The window opens at its monitor's whole scale; the scale that stands is the host's, or
+  // the monitor's where the wrapper knows it.
+  const float scale = mHostScreenScale > 0.0f ? mHostScreenScale : mMonitorScale;
+  if (window && scale > 0.0f)
+    mGraphics->SetScreenScale(scale);
   // The layout has attached the controls by now; show them the current values, not their
   // initial ones.
   OnUIOpen();
@@ -58,9 +61,7 @@ void IGuiEditorDelegate::CloseWindow()
   OnUIClose();
   if (mGraphics)
   {
-    mLastWidth = mGraphics->Width();
-    mLastHeight = mGraphics->Height();
-    mLastScale = mGraphics->GetDrawScale();
+    RememberEditorSize();
     mGraphics->CloseWindow();
     delete mGraphics;
     mGraphics = nullptr;
@@ -175,8 +176,28 @@ void IGuiEditorDelegate::SetScreenScale(float scale)
     mGraphics->SetScreenScale(scale);
     return;
   }
-  if (mHostScreenScale <= 0.0f)
+  if (mHostScreenScale > 0.0f)
+    FollowClosedEditorScale();
+}
+
+void IGuiEditorDelegate::OnMonitorChange(IEditorGraphics* graphics, float monitorScale, bool)
+{
+  if (!std::isfinite(monitorScale) || monitorScale <= 0.0f)
     return;
+  mMonitorScale = monitorScale;
+  if (mHostScreenScale > 0.0f)
+    return;
+  if (graphics)
+  {
+    if (graphics->GetPlatformWindowScale() != monitorScale)
+      graphics->SetScreenScale(monitorScale);
+  }
+  else if (!mGraphics)
+    FollowClosedEditorScale();
+}
+
+void IGuiEditorDelegate::FollowClosedEditorScale()
+{
   // A closed editor opens at this scale: its size now is the size it will open at. Every
   // resize of a closed editor remembers its size in units, so with nothing remembered the
   // editor still has the size it was made with, in units at drawing scale 1.
@@ -185,6 +206,23 @@ void IGuiEditorDelegate::SetScreenScale(float scale)
     SetClosedEditorSize(width, height, mLastScale);
   else
     SetClosedEditorSize(GetEditorWidth(), GetEditorHeight(), 1.0f);
+}
+
+bool IGuiEditorDelegate::GetRememberedEditorSize(int& width, int& height, float& scale) const
+{
+  width = mLastWidth;
+  height = mLastHeight;
+  scale = mLastScale;
+  return AcceptableSize(width, height, scale);
+}
+
+void IGuiEditorDelegate::RememberEditorSize()
+{
+  if (!mGraphics)
+    return;
+  mLastWidth = mGraphics->Width();
+  mLastHeight = mGraphics->Height();
+  mLastScale = mGraphics->GetDrawScale();
 }
 
 void IGuiEditorDelegate::SetClosedEditorSize(int width, int height, float scale)
@@ -198,7 +236,8 @@ void IGuiEditorDelegate::SetClosedEditorSize(int width, int height, float scale)
 
 float IGuiEditorDelegate::EditorWindowScale() const
 {
-  const float scale = mGraphics ? mGraphics->GetPlatformWindowScale() : mHostScreenScale;
+  const float scale = mGraphics ? mGraphics->GetPlatformWindowScale()
+                                : (mHostScreenScale > 0.0f ? mHostScreenScale : mMonitorScale);
   return std::isfinite(scale) && scale > 0.0f ? scale : 1.0f;
 }
 

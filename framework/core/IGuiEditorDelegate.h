@@ -36,6 +36,11 @@ public:
   bool SerializeEditorSize(IDataChunk& chunk) const override;
   int UnserializeEditorSize(const IDataChunk& chunk, int startPos) override;
   void SetScreenScale(float scale) override;
+  // The editor's window is on a monitor of this scale, another monitor than before when
+  // told so (graphics: the open editor's; null: the monitor a closed editor will open on).
+  // The editor takes the monitor's scale unless the host has given a screen scale, which
+  // then stands until the host gives another.
+  virtual void OnMonitorChange(IEditorGraphics* graphics, float monitorScale, bool otherMonitor);
   // Whole units at scale 1 within the limits, as OnParentWindowResize fits the graphics.
   void EditorSizeForWindow(int& width, int& height, DrivingSides driving) const override;
   virtual IEditorGraphics* CreateGraphics();
@@ -50,11 +55,17 @@ public:
   // The open editor's graphics; null while the editor is closed.
   IEditorGraphics* GetGraphics() const { return mGraphics; }
   // Window pixels per drawn pixel of the open editor, or of the one that opens next: the
-  // screen scale the host set, else 1.
+  // screen scale the host set, else its monitor's when known, else 1.
   float EditorWindowScale() const;
   // A closed editor opens at this size in units and drawing scale; its size in pixels
   // follows them at the window scale.
   void SetClosedEditorSize(int width, int height, float scale);
+  // The size the editor opens at, in units and drawing scale: the open editor's size at its
+  // last opening or closing, or what a wrapper kept since (RememberEditorSize), within the
+  // limits; false while none is usable (a broken stored record).
+  bool GetRememberedEditorSize(int& width, int& height, float& scale) const;
+  // The open editor's size is the one to remember.
+  void RememberEditorSize();
   // True once this delegate's destructor runs: the editor it deletes then must not call
   // back into the plug-in, whose own parts are already gone.
   bool IsBeingDestroyed() const { return mDestroying; }
@@ -65,6 +76,8 @@ private:
   void UnitsForWindow(int& width, int& height) const;
   // Sizes from a window or a stored record must be positive, finite and within the limits.
   bool AcceptableSize(int& width, int& height, float scale) const;
+  // A closed editor's size in pixels after its window scale changed.
+  void FollowClosedEditorScale();
 
   MakeGraphicsFunc mMakeGraphicsFunc;
   LayoutFunc mLayoutFunc;
@@ -74,6 +87,9 @@ private:
   float mLastScale = 0.0f;
   // The screen scale the host set, kept for an editor that opens later (0: none).
   float mHostScreenScale = 0.0f;
+  // The scale of the editor's monitor, where a wrapper or the editor's window told it (0:
+  // not known).
+  float mMonitorScale = 0.0f;
   bool mClosing = false;
   bool mDestroying = false;
 };

@@ -5,6 +5,7 @@
 #include "deps/vst3/interfaces/IHostApplication.h"
 #include "framework/core/IDataChunk.h"
 #include "framework/core/ParamChangeSource.h"
+#include "framework/core/EditorPixels.h"
 #include "framework/core/WindowsServices.h"
 #include "framework/graphics/IGui.h"
 #include "framework/platform/windows/ScreenRoom.h"
@@ -29,6 +30,8 @@ IPluginVST3::IPluginVST3(const InstanceInfo&, const IPluginConfig& config)
   , IPluginVST3ControllerBase(parameters)
   , mInitThread(GetCurrentThreadId())
 {
+  // The editor's own size from the start, which screens too small for it never change.
+  SetClosedEditorSize(GetEditorWidth(), GetEditorHeight(), 1.0f);
   CreateTimer([this](Timer&) { OnIdleTimer(); });
 }
 
@@ -280,42 +283,161 @@ int IPluginVST3::GetTrackNamespaceIndex()
   return mTrackNamespaceOrder;
 }
 
-bool IPluginVST3::EditorResizeFromUI(int width, int height, bool needsPlatformResize)
+namespace {
+
+// Marks the wrapper's own changes of the editor's size for their scope; scopes nest.
+class SizingEditor
 {
-  if (needsPlatformResize)
-    return ResizeHostView(width, height);
-  SetEditorSize(width, height);
-  return true;
+public:
+  explicit SizingEditor(bool& sizing)
+    : mSizing(sizing)
+    , mOutermost(!sizing)
+  {
+    sizing = true;
+  }
+  ~SizingEditor()
+  {
+    if (mOutermost)
+      mSizing = false;
+  }
+  SizingEditor(const SizingEditor&) = delete;
+  SizingEditor& operator=(const SizingEditor&) = delete;
+
+private:
+  bool& mSizing;
+  const bool mOutermost;
+};
+
+} // namespace
+
+bool IPluginVST3::EditorResizeFromUI(int width, int height, bool)
+{
+  return ResizeHostView(width, height);
 }
 
 bool IPluginVST3::ResizeHostView(int width, int height)
 {
   if (!HasUI())
     return true;
-  // The host is asked only for sizes the editor can take at its current scale, and none
-  // beyond its window that its screen does not hold, unless the editor's smallest is.
-  const IPluginVST3View* view = GetView();
-  const SIZE room = view ? view->LargestHostWindow(width, height) : gui::LargestClientOnScreen(nullptr);
-  int smallestWidth = 1, smallestHeight = 1;
-  int largestWidth = room.cx, largestHeight = room.cy;
-  EditorSizeForWindow(smallestWidth, smallestHeight, DrivingSides::kBoth);
-  EditorSizeForWindow(largestWidth, largestHeight, DrivingSides::kBoth);
-  const int keptWidth = std::clamp(width, smallestWidth, std::max(smallestWidth, largestWidth));
-  const int keptHeight = std::clamp(height, smallestHeight, std::max(smallestHeight, largestHeight));
-  SetEditorSize(keptWidth, keptHeight);
-  // An editor that asked for more or less fits itself to the size the host is asked for.
-  if (keptWidth != width || keptHeight != height)
-    OnParentWindowResize(keptWidth, keptHeight);
+  SetEditorSize(width, height);
+  if (mSizingEditor)
+    return true;
+  // A size the wrapper did not give is the editor's own, from its user or a stored record;
+  // on this screen it may show smaller.
+  {
+    const SizingEditor sizing(mSizingEditor);
+    if (GetGraphics())
+      RememberEditorSize();
+    else
+      OnParentWindowResize(width, height);
+  }
+  FitEditorToScreen();
   return true;
+}
+
+void* IPluginVST3::OpenWindow(void* parent)
+{
+  const SizingEditor sizing(mSizingEditor);
+  // Fitted while closed first, so it opens at the scale of the host's window (unless the
+  // host gave one) and its layout is built for a size the screen holds.
+  FitEditorToScreen();
+  void* window = IPluginAPIBase::OpenWindow(parent);
+  if (window)
+    FitEditorToScreen();
+  return window;
+}
+
+void IPluginVST3::CloseWindow()
+{
+  ForgetMenuTarget();
+  // The editor may show less than its own size on this screen; its own size is what the
+  // next opening starts from.
+  int width = 0, height = 0;
+  float scale = 0.0f;
+  const bool kept = GetRememberedEditorSize(width, height, scale);
+  IPluginAPIBase::CloseWindow();
+  if (kept)
+    SetClosedEditorSize(width, height, scale);
 }
 
 void IPluginVST3::SetScreenScale(float scale)
 {
-  IPluginAPIBase::SetScreenScale(scale);
-  // An open editor's new size goes through ResizeHostView already; a closed one's is the
-  // size a host opens its window at, which must fit the screen as much.
+  {
+    const SizingEditor sizing(mSizingEditor);
+    IPluginAPIBase::SetScreenScale(scale);
+  }
+  FitEditorToScreen();
+}
+
+void IPluginVST3::OnMonitorChange(IEditorGraphics* graphics, float monitorScale, bool otherMonitor)
+{
+  const float scaleBefore = EditorWindowScale();
+  {
+    const SizingEditor sizing(mSizingEditor);
+    IPluginAPIBase::OnMonitorChange(graphics, monitorScale, otherMonitor);
+  }
+  // Another monitor has another room; on the same one only a new scale changes the fit.
+  if (otherMonitor || EditorWindowScale() != scaleBefore)
+    FitEditorToScreen();
+}
+
+void IPluginVST3::FitEditorToScreen()
+{
+  const IPluginVST3View* view = GetView();
+  const gui::HostScreen screen = view ? view->HostScreen() : gui::HostScreenAhead();
+  // A closed editor opens at the scale of the host's window unless the host gave one.
   if (!GetGraphics())
-    ResizeHostView(GetEditorWidth(), GetEditorHeight());
+  {
+    const SizingEditor sizing(mSizingEditor);
+    IPluginAPIBase::OnMonitorChange(nullptr, screen.scale, false);
+  }
+  ShowEditorWithin(screen.room.cx, screen.room.cy);
+}
+
+void IPluginVST3::FitEditorInHostWindow(int width, int height)
+{
+  const IPluginVST3View* view = GetView();
+  const SIZE room = view ? view->HostScreen().room : gui::HostScreenAhead().room;
+  ShowEditorWithin(std::min<int>(width, room.cx), std::min<int>(height, room.cy));
+}
+
+void IPluginVST3::TakeHostWindowAsOwnSize(int width, int height)
+{
+  {
+    const SizingEditor sizing(mSizingEditor);
+    OnParentWindowResize(width, height);
+    RememberEditorSize();
+  }
+  FitEditorToScreen();
+}
+
+void IPluginVST3::ShowEditorWithin(int maxWidth, int maxHeight)
+{
+  if (!HasUI())
+    return;
+  const SizingEditor sizing(mSizingEditor);
+  int unitsWide = 0, unitsHigh = 0;
+  float drawScale = 0.0f;
+  if (!GetRememberedEditorSize(unitsWide, unitsHigh, drawScale))
+    return;
+  const float windowScale = EditorWindowScale();
+  int width = EditorPixelExtent(unitsWide, drawScale, windowScale);
+  int height = EditorPixelExtent(unitsHigh, drawScale, windowScale);
+  const bool fits = width <= maxWidth && height <= maxHeight;
+  // Where its own size does not fit, the largest size that does, or its smallest.
+  width = std::min(width, maxWidth);
+  height = std::min(height, maxHeight);
+  if (IEditorGraphics* graphics = GetGraphics())
+  {
+    if (fits)
+      graphics->Resize(unitsWide, unitsHigh, drawScale, true);
+    else
+      OnParentWindowResize(width, height);
+    return;
+  }
+  if (!fits)
+    EditorSizeForWindow(width, height, DrivingSides::kBoth);
+  SetEditorSize(width, height);
 }
 
 bool IPluginVST3::PopupHostContextMenu(gui::IControl& control, gui::IPopupMenu& items, int paramIdx, int x, int y)
@@ -329,12 +451,6 @@ bool IPluginVST3::PopupHostContextMenu(gui::IControl& control, gui::IPopupMenu& 
   mMenuTarget = new (std::nothrow) ControlMenuTarget(*graphics, control);
   pfw::PopupHostContextMenu(*handler, *view->plugView(), static_cast<ParamID>(paramIdx), items, mMenuTarget, x, y);
   return true;
-}
-
-void IPluginVST3::CloseWindow()
-{
-  ForgetMenuTarget();
-  IPluginAPIBase::CloseWindow();
 }
 
 void IPluginVST3::ForgetMenuTarget()

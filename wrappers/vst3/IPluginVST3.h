@@ -78,10 +78,23 @@ public:
   void GetTrackNamespace(GrowString& name) override;
   int GetTrackNamespaceIndex() override;
   // Every size the editor takes is kept as the editor's size; the view asks the host for it
-  // on the next idle tick when the host's window has another.
+  // on the next idle tick when the host's window has another. A size the editor takes of
+  // itself (its user's drag, a stored record) becomes its own size, held to the screen.
   bool EditorResizeFromUI(int width, int height, bool needsPlatformResize) override;
   bool ResizeHostView(int width, int height) override;
+  // The editor opens at the scale and within the room of the host's window.
+  void* OpenWindow(void* parent) override;
+  // Content scale and monitor change the size the editor shows, never its own size.
   void SetScreenScale(float scale) override;
+  void OnMonitorChange(IEditorGraphics* graphics, float monitorScale, bool otherMonitor) override;
+
+  // The editor shows its own size where the screen of the host's window holds it, else the
+  // largest size that fits there (its smallest where none does).
+  void FitEditorToScreen();
+  // The same within a window the host keeps, or gives in answer to a request.
+  void FitEditorInHostWindow(int width, int height);
+  // A window the host's user gave: the editor's own size becomes the size it takes there.
+  void TakeHostWindowAsOwnSize(int width, int height);
   void BeginHostParamEdit(int paramIdx) override;
   void EndHostParamEdit(int paramIdx) override;
   void PerformHostParamEdit(int paramIdx, double normalizedValue) override;
@@ -114,11 +127,16 @@ protected:
 
 private:
   void ForgetMenuTarget();
+  // Shows the editor's own size, or where that is larger than width x height pixels the
+  // largest size that fits them (its smallest where none does).
+  void ShowEditorWithin(int maxWidth, int maxHeight);
 
   // The target of the last host context menu, kept so that it can be told when its
   // control goes away.
   ControlMenuTarget* mMenuTarget = nullptr;
   std::atomic<bool> mLatencyChangePending{false};
+  // The wrapper itself is changing the size the editor shows, which leaves its own size.
+  bool mSizingEditor = false;
   unsigned long mInitThread = 0;
 };
 

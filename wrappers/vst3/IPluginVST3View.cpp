@@ -118,10 +118,12 @@ tresult VST3_CALL IPluginVST3View::getSize(ViewRect* size)
   if (!mPlugin.HasUI() || !size)
     return kResultFalse;
   // A host sizes its window by this before it shows the view: the size the editor opens
-  // at. Once shown, the view is the host's window, which takes another size only when the
-  // host resizes it.
+  // at, on the screen the host will show it. Once shown, the view is the host's window,
+  // which takes another size only when the host resizes it.
   if (!isAttached())
   {
+    if (ActsOnEditor() && !mPlugin.GetGraphics())
+      mPlugin.FitEditorToScreen();
     const Size editor = EditorSize();
     rect = ViewRect{0, 0, editor.width, editor.height};
   }
@@ -145,10 +147,17 @@ tresult VST3_CALL IPluginVST3View::onSize(ViewRect* newSize)
     return kResultOk;
   }
   // The editor fills a window of its own size already; fitting it again could only cost it
-  // a pixel of rounding. A closed editor opens at the size it takes in this window.
+  // a pixel of rounding. A window the host's user gave is the editor's own size, which the
+  // screen may show smaller; in an answer the editor keeps its own size, within the window.
+  // A closed editor opens at the size it takes in this window.
   const Size window = HostWindow();
   if (window != EditorSize())
-    mPlugin.OnParentWindowResize(window.width, window.height);
+  {
+    if (answer)
+      mPlugin.FitEditorInHostWindow(window.width, window.height);
+    else
+      mPlugin.TakeHostWindowAsOwnSize(window.width, window.height);
+  }
   // A window the editor does not fill is asked once to close around it. The host's answer
   // to that stands, so a host that answers a pixel off cannot walk the editor's size, as
   // does an answer in which the editor keeps the size it asked for.
@@ -214,12 +223,9 @@ tresult VST3_CALL IPluginVST3View::setContentScaleFactor(ScaleFactor factor)
   return kResultOk;
 }
 
-SIZE IPluginVST3View::LargestHostWindow(int width, int height) const
+gui::HostScreen IPluginVST3View::HostScreen() const
 {
-  const SIZE screen = gui::LargestClientOnScreen(static_cast<HWND>(systemWindow));
-  if (!isAttached() || width > rect.getWidth() || height > rect.getHeight())
-    return screen;
-  return SIZE{std::max<LONG>(screen.cx, rect.getWidth()), std::max<LONG>(screen.cy, rect.getHeight())};
+  return isAttached() ? gui::HostScreenAround(static_cast<HWND>(systemWindow)) : gui::HostScreenAhead();
 }
 
 IPluginVST3View::Size IPluginVST3View::EditorSize() const
@@ -257,7 +263,7 @@ void IPluginVST3View::RequestEditorSize(int callsOfCaller)
   if (mAwaitingAnswer && result != kResultTrue)
   {
     mAwaitingAnswer = false;
-    mPlugin.OnParentWindowResize(HostWindow().width, HostWindow().height);
+    mPlugin.FitEditorInHostWindow(HostWindow().width, HostWindow().height);
     mAskedFor = EditorSize();
   }
   release();

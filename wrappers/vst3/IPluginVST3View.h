@@ -2,6 +2,7 @@
 
 #include "deps/vst3/helpers/PluginView.h"
 #include "framework/core/IEditorDelegate.h"
+#include "framework/platform/windows/ScreenRoom.h"
 
 #include <windows.h>
 
@@ -42,10 +43,9 @@ public:
   // have. The view takes that size in the onSize that follows; until then it reports the
   // host's window.
   void AskHostForEditorSize();
-  // The largest window the editor may ask the host for when it would take width x height:
-  // a size within the host's window is the host's own choice; a larger one stays within
-  // what the screen that shows that window holds (the primary screen before it is shown).
-  SIZE LargestHostWindow(int width, int height) const;
+  // The room and scale of the screen of the host's window: as a host will open it before
+  // the view is shown, around the view's parent once it is.
+  gui::HostScreen HostScreen() const;
 
 protected:
   ~IPluginVST3View() override;

@@ -171,6 +171,7 @@ void* IGuiWin::OpenWindow(void* parent)
       SetSwapKeepsBackBuffer(SwapKeepsBackBuffer(mDeviceContext));
     }
   }
+  mMonitor = MonitorFromWindow(GetAncestor(window, GA_ROOT), MONITOR_DEFAULTTONEAREST);
   mMonitorScale = static_cast<float>(s);
   SetScreenScale(mMonitorScale);
   GetDelegate()->LayoutUI(this);
@@ -420,11 +421,15 @@ void IGuiWin::FollowMonitorScale()
 {
   if (!mWindow)
     return;
+  // The monitor of the whole window the editor is in, as a host measures its window's room.
+  HMONITOR monitor = MonitorFromWindow(GetAncestor(mWindow, GA_ROOT), MONITOR_DEFAULTTONEAREST);
   const float monitorScale = GetWindowDpiScale(mWindow);
-  if (monitorScale == mMonitorScale)
+  if (monitor == mMonitor && monitorScale == mMonitorScale)
     return;
+  const bool otherMonitor = monitor != mMonitor;
+  mMonitor = monitor;
   mMonitorScale = monitorScale;
-  SetScreenScale(monitorScale);
+  GetDelegate()->OnMonitorChange(this, monitorScale, otherMonitor);
 }
 
 bool IGuiWin::FinishTextEntry()

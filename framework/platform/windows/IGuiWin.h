@@ -77,8 +77,9 @@ public:
   // One frame (frame: the vertical-blank thread's number, 0 from the timer): ends a native
   // text entry that asked to end, follows the monitor's scale, and paints what is dirty.
   void OnDisplayTick(unsigned frame);
-  // Takes up the scale of the window's monitor now, as the next frame without a drag
-  // would: a window around the editor can then be sized before it is shown.
+  // Takes up the window's monitor now, as the next frame without a drag would: its scale,
+  // unless the host gave the editor one, so a window around the editor can then be sized
+  // before it is shown; and, in a plug-in, the room that monitor leaves the editor.
   void FollowMonitorScale();
   // True while the vertical-blank thread drives the frames, false with the window timer.
   bool FramesFromVBlank() const { return mVBlank != nullptr; }
@@ -246,8 +247,10 @@ private:
   // go to the window's old buffer (Wine sizes a GL window's buffer lazily), so the next
   // tick draws everything again.
   bool mResized = false;
-  // The monitor scale the screen scale last followed: the display tick follows the monitor
-  // only when that changes, so a scale the host set holds meanwhile.
+  // The monitor and its scale the editor last followed, from the window's opening at the
+  // monitor's whole scale: the display tick tells the delegate only when either changes,
+  // which decides whether the editor takes the monitor's scale.
+  HMONITOR mMonitor = nullptr;
   float mMonitorScale = 0.f;
 
   // Tooltip shown, the control it belongs to (-1: none), where a hidden cursor was hidden.

@@ -1,8 +1,47 @@
 #include "framework/platform/windows/ScreenRoom.h"
 
+#include "framework/platform/windows/IGuiWin.h"
+
 #include <algorithm>
+#include <cmath>
 
 namespace pfw::gui {
+
+namespace {
+
+// The window in front when it is one of this process's: a host's main window.
+HWND ProcessWindowInFront()
+{
+  HWND front = GetForegroundWindow();
+  DWORD process = 0;
+  if (front)
+    GetWindowThreadProcessId(front, &process);
+  return process == GetCurrentProcessId() ? front : nullptr;
+}
+
+// What a captioned, sizable top-level window adds to its client area at a DPI. Windows
+// before 10 (1607) know only the system's DPI.
+SIZE CaptionedFrameExtent(UINT dpi)
+{
+  using AdjustForDpi = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+  static const AdjustForDpi adjustForDpi = reinterpret_cast<AdjustForDpi>(
+    reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
+  RECT frame{0, 0, 0, 0};
+  if (!adjustForDpi || !adjustForDpi(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0, dpi))
+    AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
+  return SIZE{frame.right - frame.left, frame.bottom - frame.top};
+}
+
+float SystemDpiScale()
+{
+  HDC screen = GetDC(nullptr);
+  const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 0;
+  if (screen)
+    ReleaseDC(nullptr, screen);
+  return dpi > 0 ? static_cast<float>(dpi) / USER_DEFAULT_SCREEN_DPI : 1.f;
+}
+
+} // namespace
 
 RECT MonitorWorkArea(const RECT* area)
 {
@@ -27,13 +66,25 @@ SIZE WindowFrameExtent(HWND window)
               std::max(0L, (outer.bottom - outer.top) - client.bottom)};
 }
 
-SIZE LargestClientOnScreen(HWND window)
+HostScreen HostScreenAhead()
 {
-  HWND top = window ? GetAncestor(window, GA_ROOT) : nullptr;
+  HWND main = ProcessWindowInFront();
   RECT outer{};
-  const bool placed = top && GetWindowRect(top, &outer);
-  const RECT work = MonitorWorkArea(placed ? &outer : nullptr);
-  return ClientRoomIn(work, WindowFrameExtent(placed ? top : nullptr));
+  const bool placed = main && GetWindowRect(main, &outer);
+  const float scale = placed ? GetWindowDpiScale(main) : SystemDpiScale();
+  const UINT dpi = static_cast<UINT>(std::lround(scale * USER_DEFAULT_SCREEN_DPI));
+  return HostScreen{ClientRoomIn(MonitorWorkArea(placed ? &outer : nullptr), CaptionedFrameExtent(dpi)), scale};
+}
+
+HostScreen HostScreenAround(HWND parent)
+{
+  HWND top = parent && IsWindow(parent) ? GetAncestor(parent, GA_ROOT) : nullptr;
+  RECT outer{}, client{};
+  if (!top || !GetWindowRect(top, &outer) || !GetClientRect(parent, &client))
+    return HostScreenAhead();
+  const SIZE around{std::max(0L, (outer.right - outer.left) - client.right),
+                    std::max(0L, (outer.bottom - outer.top) - client.bottom)};
+  return HostScreen{ClientRoomIn(MonitorWorkArea(&outer), around), GetWindowDpiScale(parent)};
 }
 
 SIZE ClientRoomIn(const RECT& work, SIZE frame)

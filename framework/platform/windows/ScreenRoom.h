@@ -14,10 +14,24 @@ SIZE WindowFrameExtent(HWND window);
 // The largest client area a window with that frame can have within the work area.
 SIZE ClientRoomIn(const RECT& work, SIZE frame);
 
-// The largest client area that the top-level window holding `window` can have while the
-// whole window stays within the work area of its monitor: that work area less the
-// top-level window's frame. The primary monitor's whole work area without a window.
-SIZE LargestClientOnScreen(HWND window);
+// What the screen leaves a view in a host's window: the largest client area the view can
+// have while the host's whole top-level window stays within the work area of its monitor,
+// and the scale (window pixels per drawn pixel) the host's windows have there.
+struct HostScreen
+{
+  SIZE room;
+  float scale;
+};
+
+// Before a host shows a view: it opens its window on the monitor of its own main window (the
+// process's window in front), else on the primary monitor, with at least a captioned
+// frame at that monitor's scale around the view.
+HostScreen HostScreenAhead();
+
+// A view shown in `parent`: the monitor of the parent's top-level window, less all that the
+// host puts around the view there (frame, title, menus, toolbars). Without such a window,
+// as before the view is shown.
+HostScreen HostScreenAround(HWND parent);
 
 // Where a window of `size` goes in the work area `work` (its top-left corner): centred;
 // where it is wider or taller than the work area, its left edge or its top (the title bar)

@@ -33,8 +33,9 @@ constexpr int kToneBoxX = 70, kToneBoxY = 60;
 // the host set the content scale when one is given.
 struct AttachedView
 {
-  explicit AttachedView(Session& session, float contentScale = 0.f)
-    : view(session.instance.controller->createView("editor"))
+  explicit AttachedView(Session& session, float contentScale = 0.f, HostFrame hostFrame = HostFrame::kNone)
+    : window(kWidth, kHeight, true, hostFrame)
+    , view(session.instance.controller->createView("editor"))
   {
     EXPECT_NE(view, nullptr);
     if (!view)
@@ -92,7 +93,7 @@ struct AttachedView
     mouse(WM_RBUTTONUP, 0, x, y);
   }
 
-  HostWindow window{kWidth, kHeight};
+  HostWindow window;
   PlugFrame frame{window};
   IPlugView* view = nullptr;
   tresult attachedResult = kFalse;
@@ -190,8 +191,8 @@ TEST(TarnwickVst3Editor, AttachesSizesScalesAndShowsItself)
   ExpectSize(size, 1003, 680);
 
   // Back to scale 1, then a content scale of 1.5: the editor asks at once for the largest
-  // size the 1920 x 1080 screen holds, 1.5 times its own size being taller; the host's
-  // own window of that size then takes the editor at 1.5 times its size.
+  // size the 1920 x 1080 screen holds, 1.5 times its own size being taller. A window of the
+  // host's own taller than the screen still holds the editor to it.
   ViewRect natural{0, 0, kWidth, kHeight};
   attached.window.resize(kWidth, kHeight);
   view.onSize(&natural);
@@ -202,87 +203,73 @@ TEST(TarnwickVst3Editor, AttachesSizesScalesAndShowsItself)
   EXPECT_EQ(scaling->setContentScaleFactor(1.5f), kOk);
   ASSERT_EQ(attached.frame.requests.size(), 1u);
   ExpectSize(attached.frame.requests[0], 1593, 1080);
-  ViewRect ownScale{0, 0, 1770, 1200};
+  ViewRect taller{0, 0, 1770, 1200};
   attached.window.resize(1770, 1200);
-  view.onSize(&ownScale);
-  EXPECT_EQ(attached.editorSize().cx, 1770);
-  EXPECT_EQ(attached.editorSize().cy, 1200);
+  view.onSize(&taller);
+  pumpUntil([&] { return attached.frame.requests.size() > 1; }, 10.0);
+  ExpectSize(attached.frame.requests.back(), 1593, 1080);
+  EXPECT_EQ(attached.editorSize().cx, 1593);
+  EXPECT_EQ(attached.editorSize().cy, 1080);
+  // At 1.25 its own size fits the screen: the host's window of that size takes the editor
+  // at 1.25 times its size, and the host's scale holds through the frames that follow on
+  // this 96-DPI display.
+  EXPECT_EQ(scaling->setContentScaleFactor(1.25f), kOk);
+  ExpectSize(attached.frame.requests.back(), 1475, 1000);
+  pumpUntil([&] { return attached.editorSize().cx != 1475; }, 2.0);
+  EXPECT_EQ(attached.editorSize().cx, 1475);
+  EXPECT_EQ(attached.editorSize().cy, 1000);
   view.getSize(&size);
-  ExpectSize(size, 1770, 1200);
-  // The host's scale holds through the frames that follow on this 96-DPI display, and the
-  // editor draws at it.
-  pumpUntil([&] { return attached.editorSize().cx != 1770; }, 2.0);
-  EXPECT_EQ(attached.editorSize().cx, 1770);
-  EXPECT_EQ(attached.editorSize().cy, 1200);
-  EXPECT_EQ(attached.frame.requests.size(), 1u);
-  // Of the points of a grid over the editor that lie in rows [first, end) at scale 1.5:
-  // how many there are, and how many match the picture at scale 1.
-  struct Matches
-  {
-    int points = 0, same = 0;
-  };
-  const auto sameAsNatural = [&](const Picture& shot, int first, int end) {
-    Matches matches;
+  ExpectSize(size, 1475, 1000);
+  // The editor draws at that scale: of the points of a grid over the picture at scale 1,
+  // most match the picture at 1.25 where they land (text and the live displays may differ
+  // in places). A loaded machine may take seconds to draw it in software.
+  int points = 0;
+  const auto sameAsNatural = [&](const Picture& shot) {
+    int same = 0;
+    points = 0;
     for (int y = 25; y < kHeight; y += 50)
       for (int x = 25; x < kWidth; x += 50)
       {
-        if (y * 3 / 2 < first || y * 3 / 2 >= end)
-          continue;
         int natural[3], drawn[3];
         picture.at(x, y, natural);
-        shot.at(x * 3 / 2, y * 3 / 2, drawn);
-        ++matches.points;
-        matches.same += Near(drawn, natural[0], natural[1], natural[2], 12);
+        shot.at(x * 5 / 4, y * 5 / 4, drawn);
+        ++points;
+        same += Near(drawn, natural[0], natural[1], natural[2], 12);
       }
-    return matches;
+    return same;
   };
-  // Text and the live displays may differ in places.
-  const auto mostSame = [](const Matches& matches) { return matches.same > matches.points * 9 / 10; };
-  // A loaded machine may take many seconds to draw 1770 x 1200 pixels in software.
-  const auto drawnRows = [&](int first, int end) {
-    Picture shot;
-    pumpUntil(
-      [&] {
-        shot = readWindowPicture(attached.window.editor());
-        return shot.width == 1770 && mostSame(sameAsNatural(shot, first, end));
-      },
-      60.0);
-    return shot;
-  };
-  // The editor is taller than the screen now, and a window need keep no pixels beyond the
-  // screen (under Wine it keeps none): the rows below the screen are pictured once the host
-  // has moved the window up over them, as a user drags a tall window, and the editor has
-  // drawn them there.
-  const int screenRows = std::min<int>(GetSystemMetrics(SM_CYSCREEN), 1200);
-  const Picture scaled = drawnRows(0, screenRows);
-  ASSERT_EQ(scaled.width, 1770);
-  ASSERT_EQ(scaled.height, 1200);
-  SetWindowPos(attached.window.handle(), nullptr, 0, screenRows - 1200, 0, 0,
-               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  const Picture moved = drawnRows(screenRows, 1200);
-  ASSERT_EQ(moved.width, 1770);
-  ASSERT_EQ(moved.height, 1200);
-  // The whole editor: the rows below the screen from the moved window.
-  Picture whole = scaled;
-  const size_t screenBytes = static_cast<size_t>(screenRows) * whole.width * 4;
-  std::copy(moved.rgba.begin() + screenBytes, moved.rgba.end(), whole.rgba.begin() + screenBytes);
-  EXPECT_TRUE(whole.writePng(TARNWICK_TEST_OUTPUT_DIR "/vst3-editor-view-150.png"));
-  EXPECT_GT(sameAsNatural(whole, 0, 1200).same, 16 * 24 * 9 / 10);
+  Picture scaled;
+  pumpUntil(
+    [&] {
+      scaled = readWindowPicture(attached.window.editor());
+      return scaled.width == 1475 && sameAsNatural(scaled) > points * 9 / 10;
+    },
+    60.0);
+  ASSERT_EQ(scaled.width, 1475);
+  ASSERT_EQ(scaled.height, 1000);
+  EXPECT_TRUE(scaled.writePng(TARNWICK_TEST_OUTPUT_DIR "/vst3-editor-view-125.png"));
+  EXPECT_GT(sameAsNatural(scaled), points * 9 / 10);
   EXPECT_EQ(scaling->setContentScaleFactor(1.0f), kOk);
   ExpectSize(attached.frame.requests.back(), kWidth, kHeight);
   releaseAndClear(scaling);
 }
 
-// The view reports the scaled size before it is attached, within the primary screen of
-// 1920 x 1080, so the host's window needs no other size.
+// The view reports the scaled size before it is attached, within what a captioned window
+// leaves of the primary screen of 1920 x 1080, so the host's window needs no other size.
 TEST(TarnwickVst3Editor, OpensAtTheContentScaleTheHostSetBeforeAttaching)
 {
   Session session;
   ASSERT_TRUE(session.ok());
-  AttachedView attached(session, 1.5f);
+  AttachedView attached(session, 1.5f, HostFrame::kCaption);
   ASSERT_EQ(attached.attachedResult, kOk);
-  EXPECT_EQ(attached.editorSize().cx, 1593);
-  EXPECT_EQ(attached.editorSize().cy, 1080);
+  RECT frame{0, 0, 0, 0};
+  AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
+  EXPECT_EQ(attached.editorSize().cy, 1080 - (frame.bottom - frame.top)) << "the room's height";
+  EXPECT_LT(attached.editorSize().cx, 1593);
+  RECT client{};
+  GetClientRect(attached.window.handle(), &client);
+  EXPECT_EQ(attached.editorSize().cx, client.right);
+  EXPECT_EQ(attached.editorSize().cy, client.bottom);
   pumpUntil([&] { return !attached.frame.requests.empty(); }, 0.5);
   EXPECT_TRUE(attached.frame.requests.empty());
 }
@@ -309,7 +296,7 @@ TEST(TarnwickVst3Editor, EveryContentScaleAsksTheHostForItsSizeWithinTheScreen)
     {1.25f, 1475, 1000}, // its own
     {1.5f, 1593, 1080},  // the screen's height
     {2.5f, 2507, 1700},  // its smallest at 2.5
-    {1.0f, 1003, 680},   // its drawing scale kept
+    {1.0f, 1180, 800},   // its own again: no screen changed it
   };
   for (const auto& step : steps)
   {

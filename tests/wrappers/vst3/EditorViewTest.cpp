@@ -218,17 +218,17 @@ TEST(Vst3EditorView, TheHostIsAskedForSizesWithinTheLimitsAndItsAnswerStands)
     int width, height;
     ViewRect answer;
     const char* asked;
-    const char* fits;
+    const char* editor;
     const char* reported;
   } cases[] = {
-    // The host's own size: the editor fits in it, and the host is not asked again.
-    {1000, 500, {0, 0, 800, 400}, "0,0,1000,500", "fit 800x400", "800x400"},
+    // The host's own smaller size: the editor fits in it, and the host is not asked again.
+    {1000, 500, {0, 0, 800, 400}, "0,0,1000,500", "800x400", "800x400"},
     // Beyond the largest size: the editor fits itself to that first.
-    {2000, 1000, {}, "0,0,1200,800", "fit 1200x800", "600x400"},
-    {2000, 1000, {0, 0, 1200, 800}, "0,0,1200,800", "fit 1200x800", "1200x800"},
-    // A window of the host's own beyond the largest size: the editor fits in it as it can
-    // and asks once for the size it took, the host's answer to that standing.
-    {1000, 500, {0, 0, 2000, 1000}, "0,0,1000,500 0,0,1200,800", "fit 2000x1000 fit 2000x1000", "2000x1000"},
+    {2000, 1000, {}, "0,0,1200,800", "1200x800", "600x400"},
+    {2000, 1000, {0, 0, 1200, 800}, "0,0,1200,800", "1200x800", "1200x800"},
+    // A larger window of the host's own: an answer is not the user's, so the editor keeps
+    // the size it asked for, and the host's answer stands.
+    {1000, 500, {0, 0, 2000, 1000}, "0,0,1000,500", "1000x500", "2000x1000"},
   };
   for (const auto& c : cases)
   {
@@ -237,7 +237,6 @@ TEST(Vst3EditorView, TheHostIsAskedForSizesWithinTheLimitsAndItsAnswerStands)
     frame.answer = c.answer;
     made.view->setFrame(&frame);
     ASSERT_EQ(made.view->attached(&dummyWindow, "HWND"), kResultOk);
-    made.plugin->calls.clear();
     made.plugin->ResizeHostView(c.width, c.height);
     auto* view = static_cast<pfw::IPluginVST3View*>(made.view);
     for (int tick = 0; tick < 3; ++tick)
@@ -249,7 +248,9 @@ TEST(Vst3EditorView, TheHostIsAskedForSizesWithinTheLimitsAndItsAnswerStands)
       return all;
     };
     EXPECT_EQ(joined(frame.sizes), c.asked) << c.width;
-    EXPECT_EQ(joined(made.plugin->calls), c.fits) << c.width;
+    EXPECT_EQ(std::to_string(made.plugin->GetEditorWidth()) + "x" + std::to_string(made.plugin->GetEditorHeight()),
+              c.editor)
+      << c.width;
     ViewRect size{};
     made.view->getSize(&size);
     EXPECT_EQ(std::to_string(size.right) + "x" + std::to_string(size.bottom), c.reported) << c.width;

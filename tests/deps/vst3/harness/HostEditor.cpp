@@ -16,13 +16,13 @@ namespace vst3host {
 namespace {
 
 const wchar_t* kHostWindowClass = L"Vst3HarnessHostWindow";
+constexpr int kToolbarHeight = 40;
 
-LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+SIZE ClientSize(HWND window)
 {
-  if (message == WM_SIZE)
-    if (auto* host = reinterpret_cast<HostWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA)); host && host->onResized)
-      host->onResized(LOWORD(lParam), HIWORD(lParam));
-  return DefWindowProcW(window, message, wParam, lParam);
+  RECT client{};
+  GetClientRect(window, &client);
+  return SIZE{client.right, client.bottom};
 }
 
 // One entry of the process's shared GDI handle table, as the system lays it out.
@@ -71,28 +71,72 @@ BOOL CALLBACK CountWindow(HWND window, LPARAM counter)
 
 } // namespace
 
-HostWindow::HostWindow(int width, int height, bool visible)
+LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+  auto* host = reinterpret_cast<HostWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (message == WM_SIZE && host && window == host->mTopLevel)
+  {
+    host->placeChildren();
+    if (host->onResized)
+    {
+      const SIZE size = ClientSize(host->mWindow);
+      host->onResized(size.cx, size.cy);
+    }
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+HostWindow::HostWindow(int width, int height, bool visible, HostFrame frame)
 {
   WNDCLASSW windowClass = {};
   windowClass.lpfnWndProc = HostWindowProc;
   windowClass.hInstance = GetModuleHandleW(nullptr);
   windowClass.lpszClassName = kHostWindowClass;
   RegisterClassW(&windowClass); // fails harmlessly once registered
-  mWindow = CreateWindowExW(0, kHostWindowClass, L"Harness host", WS_POPUP | WS_CLIPCHILDREN | (visible ? WS_VISIBLE : 0), 0, 0,
-                            width, height, nullptr, nullptr, windowClass.hInstance, nullptr);
-  SetWindowLongPtrW(mWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  const DWORD style =
+    (frame == HostFrame::kNone ? WS_POPUP : WS_OVERLAPPEDWINDOW) | WS_CLIPCHILDREN | (visible ? WS_VISIBLE : 0);
+  MONITORINFO monitor{sizeof(monitor), {}, {}, 0};
+  GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor);
+  mTopLevel = CreateWindowExW(0, kHostWindowClass, L"Harness host", style, monitor.rcWork.left, monitor.rcWork.top,
+                              width, height, nullptr, nullptr, windowClass.hInstance, nullptr);
+  mWindow = mTopLevel;
+  if (frame == HostFrame::kCaptionAndToolbar)
+  {
+    mToolbar = CreateWindowExW(0, L"STATIC", L"Toolbar", WS_CHILD | WS_VISIBLE, 0, 0, 1, 1, mTopLevel, nullptr,
+                               windowClass.hInstance, nullptr);
+    mWindow = CreateWindowExW(0, kHostWindowClass, L"Plug-in", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 1, 1,
+                              mTopLevel, nullptr, windowClass.hInstance, nullptr);
+  }
+  SetWindowLongPtrW(mTopLevel, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  if (frame != HostFrame::kNone)
+    resize(width, height);
+  placeChildren();
 }
 
 HostWindow::~HostWindow()
 {
   onResized = nullptr;
-  if (mWindow)
-    DestroyWindow(mWindow);
+  if (mTopLevel)
+    DestroyWindow(mTopLevel);
 }
 
 void HostWindow::resize(int width, int height)
 {
-  SetWindowPos(mWindow, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  RECT outer{};
+  GetWindowRect(mTopLevel, &outer);
+  const SIZE client = ClientSize(mWindow);
+  SetWindowPos(mTopLevel, nullptr, 0, 0, outer.right - outer.left + width - client.cx,
+               outer.bottom - outer.top + height - client.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void HostWindow::placeChildren()
+{
+  if (!mToolbar)
+    return;
+  const SIZE client = ClientSize(mTopLevel);
+  SetWindowPos(mToolbar, nullptr, 0, 0, client.cx, kToolbarHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(mWindow, nullptr, 0, kToolbarHeight, client.cx, std::max(0L, client.cy - kToolbarHeight),
+               SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 tresult HOST_CALL PlugFrame::queryInterface(const char* iid, void** obj)

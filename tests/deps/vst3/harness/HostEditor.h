@@ -16,27 +16,50 @@
 
 namespace vst3host {
 
-// A top-level window of the given client size that a view is attached to; shown unless
-// asked otherwise.
+// What a host puts around the window a view is attached to.
+enum class HostFrame
+{
+  // Nothing: the view's window is a borderless top-level window.
+  kNone,
+  // A captioned, sizable top-level window, whose client area the view has.
+  kCaption,
+  // The same with a toolbar of the host's own, 40 pixels tall, above the view's window,
+  // a child window of it.
+  kCaptionAndToolbar,
+};
+
+// The window of the given client size that a view is attached to, at the top-left corner
+// of the primary monitor's work area; shown unless asked otherwise. Windows limits a
+// captioned window to about the screen's size, as it does a real host's.
 class HostWindow
 {
 public:
-  HostWindow(int width, int height, bool visible = true);
+  HostWindow(int width, int height, bool visible = true, HostFrame frame = HostFrame::kNone);
   ~HostWindow();
   HostWindow(const HostWindow&) = delete;
   HostWindow& operator=(const HostWindow&) = delete;
 
+  // The window the view is attached to.
   HWND handle() const { return mWindow; }
+  // The whole window the host shows: the top-level window around handle().
+  HWND topLevel() const { return mTopLevel; }
   // The first child window: the plug-in's editor once attached.
   HWND editor() const { return FindWindowExW(mWindow, nullptr, nullptr, nullptr); }
+  // Gives the view's window that client size, the top-level window growing around it.
   void resize(int width, int height);
 
-  // Told the new client size whenever the window's size changes, as a host's own resize
-  // handler is.
+  // Told the new client size of the view's window whenever it changes, as a host's own
+  // resize handler is.
   std::function<void(int width, int height)> onResized;
 
 private:
+  friend LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  // Lays out the toolbar and the view's window in the top-level window's client area.
+  void placeChildren();
+
+  HWND mTopLevel = nullptr;
   HWND mWindow = nullptr;
+  HWND mToolbar = nullptr;
 };
 
 // Resizes the host window as the plug-in asks, then tells the view its new size.
