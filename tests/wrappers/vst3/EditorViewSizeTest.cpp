@@ -73,6 +73,22 @@ enum class Answer
   kNeverAnswers,
 };
 
+// A screen of the size and DPI that tools/wine-on-screen gives a run (0: the shared test
+// screen of 1920 x 1080 at 96 DPI).
+struct Screen
+{
+  int width = 0, height = 0, dpi = 0;
+};
+
+bool OnScreen(const Screen& screen)
+{
+  HDC display = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(display, LOGPIXELSX);
+  ReleaseDC(nullptr, display);
+  return GetSystemMetrics(SM_CXSCREEN) == screen.width && GetSystemMetrics(SM_CYSCREEN) == screen.height &&
+         dpi == screen.dpi;
+}
+
 struct HostCase
 {
   const char* name;
@@ -80,11 +96,15 @@ struct HostCase
   int pixelsOff;
   float contentScaleOnOpening; // 0: none
   Extent clamp{};               // the largest window the host's screen allows (0: none)
-  // The editor's size once opened at that scale on the 1920 x 1080 test screen: its own
-  // where the screen and the host's window hold it, else the largest they hold, and never
-  // less than its smallest.
+  // The editor's size once opened at that scale on the row's screen: its own where the
+  // screen and the host's window hold it, else the largest they hold, and never less than
+  // its smallest.
   const char* opensAt = nullptr;
   HostFrame frame = HostFrame::kNone;
+  Screen screen{};
+  // Whether the host gives content scales at all; one that does not leaves the editor at
+  // its monitor's scale.
+  bool givesContentScales = true;
 };
 
 constexpr const char* kScaleCall = "setContentScaleFactor";
@@ -159,9 +179,16 @@ public:
     ASSERT_EQ(hostCall("attached", [&] { return view->attached(mWindow.handle(), "HWND"); }), kOk);
     mView = view;
     // A host's window has at least a captioned frame around the view, which the size
-    // reported allows for; one without may leave more room, which the editor then takes.
-    if (mHost.frame != HostFrame::kNone)
+    // reported allows for, so its window holds the editor from the first frame on. One
+    // without may leave more room, which the editor then takes; one with bars of its own
+    // leaves less, which the editor fits at once.
+    if (mHost.frame == HostFrame::kCaption)
+    {
       EXPECT_EQ(Text(editor()), Text(Of(size))) << "the editor opens at the size reported";
+      EXPECT_EQ(Text(window()), Text(editor())) << "the host's window at the first frame";
+    }
+    if (mHost.frame == HostFrame::kCaptionAndToolbar)
+      EXPECT_TRUE(window().holds(editor())) << Text(editor()) << " in " << Text(window());
     if (contentScale > 0.f)
       scale(contentScale);
   }
@@ -257,6 +284,32 @@ public:
   }
 
   Extent window() const { return ClientOf(mWindow.handle()); }
+  // The work area the host's whole window is in, and what the host puts around the view.
+  RECT workArea() const
+  {
+    MONITORINFO monitor{sizeof(monitor), {}, {}, 0};
+    GetMonitorInfoW(MonitorFromWindow(mWindow.topLevel(), MONITOR_DEFAULTTONEAREST), &monitor);
+    return monitor.rcWork;
+  }
+  RECT outer() const
+  {
+    RECT outer{};
+    GetWindowRect(mWindow.topLevel(), &outer);
+    return outer;
+  }
+  // The largest view the host's whole window leaves room for in the work area.
+  Extent room() const
+  {
+    const RECT work = workArea(), whole = outer();
+    const Extent view = window();
+    return Extent{(work.right - work.left) - ((whole.right - whole.left) - view.width),
+                  (work.bottom - work.top) - ((whole.bottom - whole.top) - view.height)};
+  }
+  bool inWorkArea() const
+  {
+    const RECT work = workArea(), whole = outer();
+    return whole.left >= work.left && whole.top >= work.top && whole.right <= work.right && whole.bottom <= work.bottom;
+  }
   Extent editor() const { return ClientOf(mWindow.editor()); }
   Extent reported() const
   {
@@ -272,6 +325,20 @@ public:
   }
   // The editor's smallest size at the current content scale.
   Extent smallest() { return constrained(Extent{1, 1}); }
+  // The size a view not yet shown reports once the host gave it a content scale.
+  Extent reportedBeforeShown(float contentScale)
+  {
+    IPlugView* view = mSession.instance.controller->createView("editor");
+    auto* scaling = ask<IPlugViewContentScaleSupport>(view, iids::PlugViewContentScaleSupport);
+    EXPECT_NE(scaling, nullptr);
+    if (scaling)
+      scaling->setContentScaleFactor(contentScale);
+    releaseAndClear(scaling);
+    ViewRect size{};
+    view->getSize(&size);
+    view->release();
+    return Of(size);
+  }
 
   std::vector<Extent> requests;
   std::vector<std::string> faults;
@@ -307,7 +374,7 @@ private:
 
   Session& mSession;
   const HostCase mHost;
-  HostWindow mWindow{1, 1, false};
+  HostWindow mWindow{1, 1, false, mHost.frame};
   IPlugView* mView = nullptr; // while shown
   std::vector<const char*> mCalls;
   bool mResizing = false;
@@ -330,12 +397,16 @@ void ExpectSettled(TestHost& host, const HostCase& c, const std::string& step, s
   host.settle();
   const Extent editor = host.editor(), window = host.window(), smallest = host.smallest();
   const bool fillsItsWindow = c.answer != Answer::kRefuses && !(c.answer == Answer::kLater && c.pixelsOff != 0);
-  if (c.clamp.width > 0 && !c.clamp.holds(smallest))
+  // Windows limits a captioned window to its screen; a borderless one only its host may.
+  const Extent limit = c.frame != HostFrame::kNone ? host.room() : c.clamp;
+  if (limit.width > 0 && !limit.holds(smallest))
     EXPECT_EQ(Text(editor), Text(smallest)) << "in " << Text(window);
   else if (fillsItsWindow)
   {
     EXPECT_EQ(Text(window), Text(editor)) << "the host's window";
     EXPECT_EQ(Text(host.reported()), Text(editor)) << "the view's size";
+    if (c.frame != HostFrame::kNone)
+      EXPECT_TRUE(host.inWorkArea()) << "the host's whole window, around " << Text(window);
   }
   else
     EXPECT_TRUE(window.holds(editor) || editor == smallest) << "editor " << Text(editor) << " in " << Text(window);
@@ -354,10 +425,12 @@ void ExpectSettled(TestHost& host, const HostCase& c, const std::string& step, s
 TEST_P(EditorViewInHost, EndsEachStepWithTheEditorInTheHostsWindow)
 {
   const HostCase& c = GetParam();
+  const bool screenOfItsOwn = c.screen.width > 0;
+  ASSERT_TRUE(!screenOfItsOwn || OnScreen(c.screen)) << "run through tools/wine-on-screen";
   Session session;
   ASSERT_TRUE(session.ok());
   TestHost host(session, c);
-  for (int opening = 1; opening <= 20 && !HasFailure(); ++opening)
+  for (int opening = 1; opening <= (screenOfItsOwn ? 3 : 20) && !HasFailure(); ++opening)
   {
     SCOPED_TRACE("opening " + std::to_string(opening));
     size_t before = host.requests.size();
@@ -365,6 +438,8 @@ TEST_P(EditorViewInHost, EndsEachStepWithTheEditorInTheHostsWindow)
     ExpectSettled(host, c, "opened", before);
     if (opening == 1 && c.opensAt)
     {
+      // The frames that follow keep the host's scale, whatever the monitor's.
+      pumpUntil([] { return false; }, 0.3);
       EXPECT_EQ(Text(host.editor()), c.opensAt);
     }
     for (const Extent size : {Extent{1300, 700}, Extent{1500, 1000}, Extent{1400, 800}, Extent{1180, 1000},
@@ -376,6 +451,8 @@ TEST_P(EditorViewInHost, EndsEachStepWithTheEditorInTheHostsWindow)
     }
     for (const float factor : {1.5f, 2.5f, 1.0f})
     {
+      if (!c.givesContentScales)
+        break;
       before = host.requests.size();
       host.scale(factor);
       ExpectSettled(host, c, "content scale " + std::to_string(factor), before);
@@ -412,7 +489,22 @@ INSTANTIATE_TEST_SUITE_P(
                   HostCase{"ClampedTo1550x1050At150Percent", Answer::kInsideRequest, 0, 1.5f, {1550, 1050},
                            "1549x1050"},
                   HostCase{"ClampedTo1400x900At125Percent", Answer::kInsideRequest, 0, 1.25f, {1400, 900},
-                           "1328x900"}),
+                           "1328x900"},
+                  // Rows on screens of their own (tools/wine-on-screen), in captioned windows
+                  // that Windows holds to the screen: a host that gives no content scale, on
+                  // a large screen at 200 % and on a small laptop screen; the SDK's sample
+                  // host there; a host with a toolbar above the view; a content scale of 2.0
+                  // on a 150 % monitor, which stays the scale.
+                  HostCase{"NoContentScale_OnScreen2560x1440At200Percent", Answer::kInsideRequest, 0, 0.f, {},
+                           "2056x1392", HostFrame::kCaption, {2560, 1440, 192}, false},
+                  HostCase{"NoContentScale_OnScreen1366x768At100Percent", Answer::kInsideRequest, 0, 0.f, {},
+                           "1094x741", HostFrame::kCaption, {1366, 768, 96}, false},
+                  HostCase{"SampleHost_OnScreen1366x768At100Percent", Answer::kSampleHost, 0, 0.f, {}, "1094x741",
+                           HostFrame::kCaption, {1366, 768, 96}},
+                  HostCase{"ToolbarAt150Percent_OnScreen1920x1200At150Percent", Answer::kFrameworkHost, 0, 1.5f, {},
+                           "1656x1122", HostFrame::kCaptionAndToolbar, {1920, 1200, 144}},
+                  HostCase{"FrameworkHostAt200Percent_OnScreen1920x1080At150Percent", Answer::kFrameworkHost, 0, 2.0f,
+                           {}, "2006x1360", HostFrame::kNone, {1920, 1080, 144}}),
   [](const testing::TestParamInfo<HostCase>& info) { return std::string(info.param.name); });
 
 } // namespace
@@ -551,6 +643,78 @@ TEST(EditorViewSize, AHostThatNeverAnswersIsAskedForEachNewSizeOnce)
     host.settle();
     ASSERT_EQ(host.requests.size(), before + 1) << factor;
     EXPECT_EQ(Text(host.requests.back()), Text(host.editor())) << factor;
+  }
+  EXPECT_TRUE(host.faults.empty()) << host.faults.front();
+}
+
+// A view given content scales before it is shown, opened where the screen holds its own
+// size and resized by its user: the screen limits the size it reports and shows, never the
+// size it keeps. The host's window is borderless, so the whole screen is its room, more
+// than the captioned window that a view not yet shown counts on.
+TEST(EditorViewSize, AScreenNeverChangesTheEditorsOwnSize_OnScreen1920x1080At100Percent)
+{
+  ASSERT_TRUE(OnScreen({1920, 1080, 96})) << "run through tools/wine-on-screen";
+  enum Action
+  {
+    kScaleBeforeShown,
+    kOpen,
+    kScaleShown,
+    kUserResize,
+    kClose,
+  };
+  const struct
+  {
+    Action action;
+    float scale;
+    Extent window;
+    const char* size; // reported before the view is shown, else the editor's
+  } steps[] = {
+    {kScaleBeforeShown, 1.0f, {}, "1180x800"},
+    {kScaleBeforeShown, 1.5f, {}, "1554x1053"}, // the largest a captioned window holds here
+    {kScaleBeforeShown, 1.0f, {}, "1180x800"},  // its own size again
+    {kScaleBeforeShown, 2.0f, {}, "2006x1360"}, // its smallest at 2
+    {kScaleBeforeShown, 1.0f, {}, "1180x800"},
+    {kScaleBeforeShown, 1.33f, {}, "1554x1053"}, // its own 1569 x 1064, limited
+    {kOpen, 0.f, {}, "1569x1064"},               // where the screen holds its own size
+    {kScaleShown, 1.0f, {}, "1180x800"},
+    {kUserResize, 0.f, {1400, 949}, "1400x949"},
+    {kClose, 0.f, {}, nullptr},
+    {kScaleBeforeShown, 1.5f, {}, "1554x1053"},
+    {kScaleBeforeShown, 1.0f, {}, "1400x949"}, // the size its user gave it
+  };
+  Session session;
+  ASSERT_TRUE(session.ok());
+  TestHost host(session, HostCase{"Borderless", Answer::kInsideRequest, 0, 0.f});
+  for (const auto& step : steps)
+  {
+    SCOPED_TRACE("step " + std::to_string(&step - steps));
+    Extent size;
+    switch (step.action)
+    {
+    case kScaleBeforeShown:
+      size = host.reportedBeforeShown(step.scale);
+      break;
+    case kOpen:
+      host.open(0.f);
+      break;
+    case kScaleShown:
+      host.scale(step.scale);
+      break;
+    case kUserResize:
+      host.userResize(step.window);
+      break;
+    case kClose:
+      host.close();
+      break;
+    }
+    if (step.action == kOpen || step.action == kScaleShown || step.action == kUserResize)
+    {
+      host.settle();
+      size = host.editor();
+      EXPECT_EQ(Text(host.window()), Text(size));
+    }
+    if (step.size)
+      EXPECT_EQ(Text(size), step.size);
   }
   EXPECT_TRUE(host.faults.empty()) << host.faults.front();
 }
