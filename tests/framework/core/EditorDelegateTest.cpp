@@ -211,6 +211,43 @@ TEST(EditorDelegate, NoGraphicsMeansNoWindow)
   EXPECT_EQ(delegate.GetEditorHeight(), 300);
 }
 
+// Which scale the editor takes: the host's once it gave one, until it gives another, on any
+// monitor; the monitor's for a host that gave none. The same for an open editor's window
+// and for the size in pixels a closed one will open at (1000 x 600 units at scale 1).
+TEST(EditorDelegate, AScaleTheHostGaveStandsOverTheMonitors)
+{
+  const struct
+  {
+    float hostScale; // 0: none given
+    float monitorScale;
+    float takes;
+  } cases[] = {
+    {0.0f, 1.5f, 1.5f},
+    {2.0f, 1.5f, 2.0f}, // a host's 2.0 on a 150 % monitor
+    {1.0f, 2.0f, 1.0f}, // a host's 1.0 on a 200 % monitor
+    {0.0f, std::numeric_limits<float>::quiet_NaN(), 1.0f},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(std::to_string(c.hostScale) + " on " + std::to_string(c.monitorScale));
+    RecordingDelegate delegate(0);
+    delegate.SetSizeConstraints(393, 3540, 266, 2400);
+    if (c.hostScale > 0.0f)
+      delegate.SetScreenScale(c.hostScale);
+    delegate.SetClosedEditorSize(1000, 600, 1.0f);
+    delegate.OnMonitorChange(nullptr, c.monitorScale, true);
+    EXPECT_EQ(delegate.EditorWindowScale(), c.takes);
+    EXPECT_EQ(delegate.GetEditorWidth(), static_cast<int>(1000 * c.takes));
+
+    FakeEditorGraphics* graphics = delegate.Open();
+    EXPECT_EQ(graphics->screenScale, c.takes) << "opened at the scale that stands";
+    graphics->screenScale = 1.0f;
+    delegate.OnMonitorChange(graphics, c.monitorScale, false);
+    EXPECT_EQ(graphics->screenScale, c.hostScale > 0.0f ? 1.0f : c.takes) << "a monitor moves only the monitor's";
+    delegate.CloseWindow();
+  }
+}
+
 TEST(EditorDelegate, KeysGoToTheGraphicsAtTheMousePosition)
 {
   RecordingDelegate delegate(0);
