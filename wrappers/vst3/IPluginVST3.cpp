@@ -8,6 +8,7 @@
 #include "framework/core/EditorPixels.h"
 #include "framework/core/WindowsServices.h"
 #include "framework/graphics/IGui.h"
+#include "framework/platform/windows/IGuiWin.h"
 #include "framework/platform/windows/ScreenRoom.h"
 #include "wrappers/vst3/ControlMenuTarget.h"
 #include "wrappers/vst3/HostContextMenu.h"
@@ -338,8 +339,8 @@ bool IPluginVST3::ResizeHostView(int width, int height)
 void* IPluginVST3::OpenWindow(void* parent)
 {
   const SizingEditor sizing(mSizingEditor);
-  // Fitted while closed first, so it opens at the scale of the host's window (unless the
-  // host gave one) and its layout is built for a size the screen holds.
+  // Fitted while closed first, so it opens at the scale of the host's window unless the
+  // host gave one; once its layout exists, it takes the size the screen holds.
   FitEditorToScreen();
   void* window = IPluginAPIBase::OpenWindow(parent);
   if (window)
@@ -381,24 +382,44 @@ void IPluginVST3::OnMonitorChange(IEditorGraphics* graphics, float monitorScale,
     FitEditorToScreen();
 }
 
-void IPluginVST3::FitEditorToScreen()
+gui::HostScreen IPluginVST3::HostScreen() const
 {
   const IPluginVST3View* view = GetView();
-  const gui::HostScreen screen = view ? view->HostScreen() : gui::HostScreenAhead();
+  return view ? view->HostScreen() : gui::HostScreenAhead();
+}
+
+void IPluginVST3::FitEditorToScreen()
+{
+  const gui::HostScreen screen = HostScreen();
   // A closed editor opens at the scale of the host's window unless the host gave one.
   if (!GetGraphics())
   {
     const SizingEditor sizing(mSizingEditor);
     IPluginAPIBase::OnMonitorChange(nullptr, screen.scale, false);
   }
-  ShowEditorWithin(screen.room.cx, screen.room.cy);
+  int unitsWide = 0, unitsHigh = 0;
+  float drawScale = 0.0f;
+  if (!HasUI() || !GetRememberedEditorSize(unitsWide, unitsHigh, drawScale))
+    return;
+  const float windowScale = EditorWindowScale();
+  const int width = EditorPixelExtent(unitsWide, drawScale, windowScale);
+  const int height = EditorPixelExtent(unitsHigh, drawScale, windowScale);
+  if (width > screen.room.cx || height > screen.room.cy)
+  {
+    FitEditorInto(std::min<int>(width, screen.room.cx), std::min<int>(height, screen.room.cy));
+    return;
+  }
+  const SizingEditor sizing(mSizingEditor);
+  if (IEditorGraphics* graphics = GetGraphics())
+    graphics->Resize(unitsWide, unitsHigh, drawScale, true);
+  else
+    SetEditorSize(width, height);
 }
 
 void IPluginVST3::FitEditorInHostWindow(int width, int height)
 {
-  const IPluginVST3View* view = GetView();
-  const SIZE room = view ? view->HostScreen().room : gui::HostScreenAhead().room;
-  ShowEditorWithin(std::min<int>(width, room.cx), std::min<int>(height, room.cy));
+  const SIZE room = HostScreen().room;
+  FitEditorInto(std::min<int>(width, room.cx), std::min<int>(height, room.cy));
 }
 
 void IPluginVST3::TakeHostWindowAsOwnSize(int width, int height)
@@ -411,32 +432,23 @@ void IPluginVST3::TakeHostWindowAsOwnSize(int width, int height)
   FitEditorToScreen();
 }
 
-void IPluginVST3::ShowEditorWithin(int maxWidth, int maxHeight)
+void IPluginVST3::FollowEditorMonitor()
+{
+  if (auto* window = dynamic_cast<gui::IGuiWin*>(GetGraphics()))
+    window->FollowMonitorScale();
+}
+
+void IPluginVST3::FitEditorInto(int width, int height)
 {
   if (!HasUI())
     return;
   const SizingEditor sizing(mSizingEditor);
-  int unitsWide = 0, unitsHigh = 0;
-  float drawScale = 0.0f;
-  if (!GetRememberedEditorSize(unitsWide, unitsHigh, drawScale))
-    return;
-  const float windowScale = EditorWindowScale();
-  int width = EditorPixelExtent(unitsWide, drawScale, windowScale);
-  int height = EditorPixelExtent(unitsHigh, drawScale, windowScale);
-  const bool fits = width <= maxWidth && height <= maxHeight;
-  // Where its own size does not fit, the largest size that does, or its smallest.
-  width = std::min(width, maxWidth);
-  height = std::min(height, maxHeight);
-  if (IEditorGraphics* graphics = GetGraphics())
+  if (GetGraphics())
   {
-    if (fits)
-      graphics->Resize(unitsWide, unitsHigh, drawScale, true);
-    else
-      OnParentWindowResize(width, height);
+    OnParentWindowResize(width, height);
     return;
   }
-  if (!fits)
-    EditorSizeForWindow(width, height, DrivingSides::kBoth);
+  EditorSizeForWindow(width, height, DrivingSides::kBoth);
   SetEditorSize(width, height);
 }
 

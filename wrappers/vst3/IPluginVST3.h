@@ -4,6 +4,7 @@
 #include "deps/vst3/interfaces/IChannelContext.h"
 #include "deps/vst3/interfaces/IMidiMapping.h"
 #include "framework/core/IPluginAPIBase.h"
+#include "framework/platform/windows/ScreenRoom.h"
 #include "wrappers/vst3/IPluginVST3ControllerBase.h"
 #include "wrappers/vst3/IPluginVST3ProcessorBase.h"
 
@@ -77,9 +78,10 @@ public:
   int GetTrackIndex() override;
   void GetTrackNamespace(GrowString& name) override;
   int GetTrackNamespaceIndex() override;
-  // Every size the editor takes is kept as the editor's size; the view asks the host for it
-  // on the next idle tick when the host's window has another. A size the editor takes of
-  // itself (its user's drag, a stored record) becomes its own size, held to the screen.
+  // Every size the editor takes is kept as the editor's size, whether or not the editor's
+  // parent is already sized; the view asks the host for it on the next idle tick when the
+  // host's window has another. A size the editor takes of itself (its user's drag, a stored
+  // record) becomes its own size, held to the screen.
   bool EditorResizeFromUI(int width, int height, bool needsPlatformResize) override;
   bool ResizeHostView(int width, int height) override;
   // The editor opens at the scale and within the room of the host's window.
@@ -91,10 +93,13 @@ public:
   // The editor shows its own size where the screen of the host's window holds it, else the
   // largest size that fits there (its smallest where none does).
   void FitEditorToScreen();
-  // The same within a window the host keeps, or gives in answer to a request.
+  // A window the host keeps, or gives in answer to a request: the editor takes the size it
+  // takes there, as far as the screen allows, its own size left as it is.
   void FitEditorInHostWindow(int width, int height);
   // A window the host's user gave: the editor's own size becomes the size it takes there.
   void TakeHostWindowAsOwnSize(int width, int height);
+  // Takes up the monitor the editor's window is on now, without waiting for its next frame.
+  void FollowEditorMonitor();
   void BeginHostParamEdit(int paramIdx) override;
   void EndHostParamEdit(int paramIdx) override;
   void PerformHostParamEdit(int paramIdx, double normalizedValue) override;
@@ -127,9 +132,10 @@ protected:
 
 private:
   void ForgetMenuTarget();
-  // Shows the editor's own size, or where that is larger than width x height pixels the
-  // largest size that fits them (its smallest where none does).
-  void ShowEditorWithin(int maxWidth, int maxHeight);
+  // The screen of the host's window, as far as it is known.
+  gui::HostScreen HostScreen() const;
+  // The editor takes the size it takes in a window of width x height pixels.
+  void FitEditorInto(int width, int height);
 
   // The target of the last host context menu, kept so that it can be told when its
   // control goes away.

@@ -136,9 +136,13 @@ tresult VST3_CALL IPluginVST3View::onSize(ViewRect* newSize)
   HostCallScope call;
   if (!newSize || newSize->getWidth() <= 0 || newSize->getHeight() <= 0 || !mPlugin.GetHostResizeEnabled())
     return kResultFalse;
+  const bool sameWindow = Size{newSize->getWidth(), newSize->getHeight()} == HostWindow();
   rect = *newSize;
   if (!ActsOnEditor())
     return kResultOk;
+  // A host that moved its window to a monitor of another scale resizes it before the
+  // editor's next frame: its new size is judged at the new scale.
+  mPlugin.FollowEditorMonitor();
   const bool answer = std::exchange(mAwaitingAnswer, false);
   // An answer to a size the editor has left since: its size now is asked for next.
   if (answer && EditorSize() != mAskedFor)
@@ -146,10 +150,14 @@ tresult VST3_CALL IPluginVST3View::onSize(ViewRect* newSize)
     mAskedFor = Size{};
     return kResultOk;
   }
+  // A host telling the window it has already (as many do after attached) changes nothing.
+  if (!answer && sameWindow)
+    return kResultOk;
   // The editor fills a window of its own size already; fitting it again could only cost it
   // a pixel of rounding. A window the host's user gave is the editor's own size, which the
-  // screen may show smaller; in an answer the editor keeps its own size, within the window.
-  // A closed editor opens at the size it takes in this window.
+  // screen may show smaller; one the host gives in answer the editor fills as the screen
+  // allows, its own size left as it is. A closed editor opens at the size it takes in this
+  // window.
   const Size window = HostWindow();
   if (window != EditorSize())
   {

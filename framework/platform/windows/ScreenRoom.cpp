@@ -9,14 +9,44 @@ namespace pfw::gui {
 
 namespace {
 
-// The window in front when it is one of this process's: a host's main window.
-HWND ProcessWindowInFront()
+// The monitor nearest to `area`; the primary one without an area.
+MONITORINFO MonitorNear(const RECT* area)
+{
+  const RECT origin{0, 0, 1, 1};
+  // The primary monitor is the one that holds the origin.
+  HMONITOR monitor = MonitorFromRect(area ? area : &origin, area ? MONITOR_DEFAULTTONEAREST : MONITOR_DEFAULTTOPRIMARY);
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
+  if (monitor && GetMonitorInfoW(monitor, &info))
+    return info;
+  info.rcMonitor = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  info.rcWork = info.rcMonitor;
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &info.rcWork, 0);
+  return info;
+}
+
+// Where a host opens its window: on the monitor of its main window, the process's window in
+// front, at that window's scale; else on the primary monitor at the system's scale.
+struct HostOpening
+{
+  MONITORINFO monitor;
+  float scale;
+};
+
+HostOpening WhereTheHostOpens()
 {
   HWND front = GetForegroundWindow();
   DWORD process = 0;
   if (front)
     GetWindowThreadProcessId(front, &process);
-  return process == GetCurrentProcessId() ? front : nullptr;
+  RECT outer{};
+  if (front && process == GetCurrentProcessId() && GetWindowRect(front, &outer))
+    return HostOpening{MonitorNear(&outer), GetWindowDpiScale(front)};
+  HDC screen = GetDC(nullptr);
+  const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 0;
+  if (screen)
+    ReleaseDC(nullptr, screen);
+  return HostOpening{MonitorNear(nullptr), dpi > 0 ? static_cast<float>(dpi) / USER_DEFAULT_SCREEN_DPI : 1.f};
 }
 
 // What a captioned, sizable top-level window adds to its client area at a DPI. Windows
@@ -32,29 +62,11 @@ SIZE CaptionedFrameExtent(UINT dpi)
   return SIZE{frame.right - frame.left, frame.bottom - frame.top};
 }
 
-float SystemDpiScale()
-{
-  HDC screen = GetDC(nullptr);
-  const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 0;
-  if (screen)
-    ReleaseDC(nullptr, screen);
-  return dpi > 0 ? static_cast<float>(dpi) / USER_DEFAULT_SCREEN_DPI : 1.f;
-}
-
 } // namespace
 
 RECT MonitorWorkArea(const RECT* area)
 {
-  const RECT origin{0, 0, 1, 1};
-  // The primary monitor is the one that holds the origin.
-  HMONITOR monitor = MonitorFromRect(area ? area : &origin, area ? MONITOR_DEFAULTTONEAREST : MONITOR_DEFAULTTOPRIMARY);
-  MONITORINFO info{};
-  info.cbSize = sizeof(info);
-  if (monitor && GetMonitorInfoW(monitor, &info))
-    return info.rcWork;
-  RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-  return work;
+  return MonitorNear(area).rcWork;
 }
 
 SIZE WindowFrameExtent(HWND window)
@@ -68,23 +80,28 @@ SIZE WindowFrameExtent(HWND window)
 
 HostScreen HostScreenAhead()
 {
-  HWND main = ProcessWindowInFront();
-  RECT outer{};
-  const bool placed = main && GetWindowRect(main, &outer);
-  const float scale = placed ? GetWindowDpiScale(main) : SystemDpiScale();
-  const UINT dpi = static_cast<UINT>(std::lround(scale * USER_DEFAULT_SCREEN_DPI));
-  return HostScreen{ClientRoomIn(MonitorWorkArea(placed ? &outer : nullptr), CaptionedFrameExtent(dpi)), scale};
+  const HostOpening opening = WhereTheHostOpens();
+  const UINT dpi = static_cast<UINT>(std::lround(opening.scale * USER_DEFAULT_SCREEN_DPI));
+  return HostScreen{ClientRoomIn(opening.monitor.rcWork, CaptionedFrameExtent(dpi)), opening.scale};
 }
 
 HostScreen HostScreenAround(HWND parent)
 {
   HWND top = parent && IsWindow(parent) ? GetAncestor(parent, GA_ROOT) : nullptr;
   RECT outer{}, client{};
-  if (!top || !GetWindowRect(top, &outer) || !GetClientRect(parent, &client))
+  // A minimized window tells neither its size nor its place.
+  if (!top || IsIconic(top) || !GetWindowRect(top, &outer) || !GetClientRect(parent, &client))
     return HostScreenAhead();
-  const SIZE around{std::max(0L, (outer.right - outer.left) - client.right),
-                    std::max(0L, (outer.bottom - outer.top) - client.bottom)};
-  return HostScreen{ClientRoomIn(MonitorWorkArea(&outer), around), GetWindowDpiScale(parent)};
+  // A window not shown yet is shown where its host opens it.
+  const bool shown = IsWindowVisible(top);
+  const HostOpening opening = shown ? HostOpening{MonitorNear(&outer), GetWindowDpiScale(parent)} : WhereTheHostOpens();
+  // The sizing borders of a maximized window lie beyond its monitor, unseen.
+  RECT seen = outer;
+  if (shown && IsZoomed(top))
+    IntersectRect(&seen, &outer, &opening.monitor.rcMonitor);
+  const SIZE around{std::max(0L, (seen.right - seen.left) - client.right),
+                    std::max(0L, (seen.bottom - seen.top) - client.bottom)};
+  return HostScreen{ClientRoomIn(opening.monitor.rcWork, around), opening.scale};
 }
 
 SIZE ClientRoomIn(const RECT& work, SIZE frame)

@@ -178,6 +178,9 @@ public:
     view->setFrame(this);
     ASSERT_EQ(hostCall("attached", [&] { return view->attached(mWindow.handle(), "HWND"); }), kOk);
     mView = view;
+    // A host that gives onSize of its window tells it once more now, as many do.
+    if (mHost.answer == Answer::kInsideRequest)
+      giveSize(window());
     // A host's window has at least a captioned frame around the view, which the size
     // reported allows for, so its window holds the editor from the first frame on. One
     // without may leave more room, which the editor then takes; one with bars of its own
@@ -278,6 +281,23 @@ public:
       {
         requestsSeen = requests.size();
         quietTicks = 0;
+      }
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+    }
+  }
+
+  // Handles messages until the editor's display has ticked that many times.
+  void awaitFrames(int frames)
+  {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (int ticks = 0; ticks < frames && std::chrono::steady_clock::now() < end;)
+    {
+      MSG message;
+      while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+      {
+        ticks += message.hwnd == mWindow.editor() &&
+                 (message.message == WM_USER + 1 || (message.message == WM_TIMER && message.wParam == 2));
+        DispatchMessageW(&message);
       }
       MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
     }
@@ -439,7 +459,8 @@ TEST_P(EditorViewInHost, EndsEachStepWithTheEditorInTheHostsWindow)
     if (opening == 1 && c.opensAt)
     {
       // The frames that follow keep the host's scale, whatever the monitor's.
-      pumpUntil([] { return false; }, 0.3);
+      host.awaitFrames(10);
+      host.settle();
       EXPECT_EQ(Text(host.editor()), c.opensAt);
     }
     for (const Extent size : {Extent{1300, 700}, Extent{1500, 1000}, Extent{1400, 800}, Extent{1180, 1000},
@@ -654,67 +675,29 @@ TEST(EditorViewSize, AHostThatNeverAnswersIsAskedForEachNewSizeOnce)
 TEST(EditorViewSize, AScreenNeverChangesTheEditorsOwnSize_OnScreen1920x1080At100Percent)
 {
   ASSERT_TRUE(OnScreen({1920, 1080, 96})) << "run through tools/wine-on-screen";
-  enum Action
-  {
-    kScaleBeforeShown,
-    kOpen,
-    kScaleShown,
-    kUserResize,
-    kClose,
-  };
-  const struct
-  {
-    Action action;
-    float scale;
-    Extent window;
-    const char* size; // reported before the view is shown, else the editor's
-  } steps[] = {
-    {kScaleBeforeShown, 1.0f, {}, "1180x800"},
-    {kScaleBeforeShown, 1.5f, {}, "1554x1053"}, // the largest a captioned window holds here
-    {kScaleBeforeShown, 1.0f, {}, "1180x800"},  // its own size again
-    {kScaleBeforeShown, 2.0f, {}, "2006x1360"}, // its smallest at 2
-    {kScaleBeforeShown, 1.0f, {}, "1180x800"},
-    {kScaleBeforeShown, 1.33f, {}, "1554x1053"}, // its own 1569 x 1064, limited
-    {kOpen, 0.f, {}, "1569x1064"},               // where the screen holds its own size
-    {kScaleShown, 1.0f, {}, "1180x800"},
-    {kUserResize, 0.f, {1400, 949}, "1400x949"},
-    {kClose, 0.f, {}, nullptr},
-    {kScaleBeforeShown, 1.5f, {}, "1554x1053"},
-    {kScaleBeforeShown, 1.0f, {}, "1400x949"}, // the size its user gave it
-  };
   Session session;
   ASSERT_TRUE(session.ok());
   TestHost host(session, HostCase{"Borderless", Answer::kInsideRequest, 0, 0.f});
-  for (const auto& step : steps)
-  {
-    SCOPED_TRACE("step " + std::to_string(&step - steps));
-    Extent size;
-    switch (step.action)
-    {
-    case kScaleBeforeShown:
-      size = host.reportedBeforeShown(step.scale);
-      break;
-    case kOpen:
-      host.open(0.f);
-      break;
-    case kScaleShown:
-      host.scale(step.scale);
-      break;
-    case kUserResize:
-      host.userResize(step.window);
-      break;
-    case kClose:
-      host.close();
-      break;
-    }
-    if (step.action == kOpen || step.action == kScaleShown || step.action == kUserResize)
-    {
-      host.settle();
-      size = host.editor();
-      EXPECT_EQ(Text(host.window()), Text(size));
-    }
-    if (step.size)
-      EXPECT_EQ(Text(size), step.size);
-  }
+  const auto before = [&](float contentScale) { return Text(host.reportedBeforeShown(contentScale)); };
+  const auto shown = [&] {
+    host.settle();
+    EXPECT_EQ(Text(host.window()), Text(host.editor()));
+    return Text(host.editor());
+  };
+  EXPECT_EQ(before(1.0f), "1180x800");
+  EXPECT_EQ(before(1.5f), "1554x1053"); // the largest a captioned window holds here
+  EXPECT_EQ(before(1.0f), "1180x800");  // its own size again
+  EXPECT_EQ(before(2.0f), "2006x1360"); // its smallest at 2
+  EXPECT_EQ(before(1.0f), "1180x800");
+  EXPECT_EQ(before(1.33f), "1554x1053"); // its own 1569 x 1064, limited
+  host.open(0.f);
+  EXPECT_EQ(shown(), "1569x1064"); // where the screen holds its own size
+  host.scale(1.0f);
+  EXPECT_EQ(shown(), "1180x800");
+  host.userResize({1400, 949});
+  EXPECT_EQ(shown(), "1400x949");
+  host.close();
+  EXPECT_EQ(before(1.5f), "1554x1053");
+  EXPECT_EQ(before(1.0f), "1400x949"); // the size its user gave it
   EXPECT_TRUE(host.faults.empty()) << host.faults.front();
 }

@@ -221,14 +221,14 @@ TEST(Vst3EditorView, TheHostIsAskedForSizesWithinTheLimitsAndItsAnswerStands)
     const char* editor;
     const char* reported;
   } cases[] = {
-    // The host's own smaller size: the editor fits in it, and the host is not asked again.
+    // The host's own size: the editor fits in it, and the host is not asked again.
     {1000, 500, {0, 0, 800, 400}, "0,0,1000,500", "800x400", "800x400"},
     // Beyond the largest size: the editor fits itself to that first.
     {2000, 1000, {}, "0,0,1200,800", "1200x800", "600x400"},
     {2000, 1000, {0, 0, 1200, 800}, "0,0,1200,800", "1200x800", "1200x800"},
-    // A larger window of the host's own: an answer is not the user's, so the editor keeps
-    // the size it asked for, and the host's answer stands.
-    {1000, 500, {0, 0, 2000, 1000}, "0,0,1000,500", "1000x500", "2000x1000"},
+    // A window of the host's own beyond the largest size: the editor fits in it as it can
+    // and asks once for the size it took, the host's answer to that standing.
+    {1000, 500, {0, 0, 2000, 1000}, "0,0,1000,500 0,0,1200,800", "1200x800", "2000x1000"},
   };
   for (const auto& c : cases)
   {
