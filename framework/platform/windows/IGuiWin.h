@@ -77,9 +77,9 @@ public:
   // One frame (frame: the vertical-blank thread's number, 0 from the timer): ends a native
   // text entry that asked to end, follows the monitor's scale, and paints what is dirty.
   void OnDisplayTick(unsigned frame);
-  // Takes up the window's monitor now, as the next frame without a drag would: its scale,
-  // unless the host gave the editor one, so a window around the editor can then be sized
-  // before it is shown; and, in a plug-in, the room that monitor leaves the editor.
+  // Tells the delegate of the window's monitor and its scale now, as the next frame without
+  // a drag would; the delegate decides which scale the editor takes, so a window around the
+  // editor can then be sized before it is shown.
   void FollowMonitorScale();
   // True while the vertical-blank thread drives the frames, false with the window timer.
   bool FramesFromVBlank() const { return mVBlank != nullptr; }

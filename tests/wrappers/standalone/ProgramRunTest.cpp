@@ -258,6 +258,9 @@ TEST_F(ProgramTest, AKnobLetGoOutsideTheWindowStaysWhereTheDragLeftIt)
       EXPECT_TRUE(PumpUntil(TooltipShown, 30.0));
       EXPECT_EQ(param.GetNormalized(), value);
     }
+    // The pointer rests in the corner, so nothing a player still plays reaches the window
+    // that the next test opens.
+    EXPECT_TRUE(ParkDisplayPointer());
   });
 }
 

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace vst3host;
@@ -257,18 +258,20 @@ public:
                  MAKELPARAM(mCorner.x, mCorner.y));
   }
   // Handles messages, and gives a later answer, until the plug-in's idle timer has ticked
-  // three times since the last request.
-  void settle()
+  // three times since the last request and the editor's display as often as asked.
+  void settle(int frames = 0)
   {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     size_t requestsSeen = requests.size();
-    for (int quietTicks = 0; quietTicks < 3 && std::chrono::steady_clock::now() < end;)
+    for (int quietTicks = 0; (quietTicks < 3 || frames > 0) && std::chrono::steady_clock::now() < end;)
     {
       MSG message;
       for (int i = 0; i < 16 && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE); ++i)
       {
         // The plug-in's idle timer is the thread's timer without a window.
         quietTicks += message.message == WM_TIMER && !message.hwnd;
+        frames -= message.hwnd == mWindow.editor() &&
+                  (message.message == WM_USER + 1 || (message.message == WM_TIMER && message.wParam == 2));
         DispatchMessageW(&message);
       }
       if (mLater)
@@ -286,49 +289,15 @@ public:
     }
   }
 
-  // Handles messages until the editor's display has ticked that many times.
-  void awaitFrames(int frames)
-  {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    for (int ticks = 0; ticks < frames && std::chrono::steady_clock::now() < end;)
-    {
-      MSG message;
-      while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
-      {
-        ticks += message.hwnd == mWindow.editor() &&
-                 (message.message == WM_USER + 1 || (message.message == WM_TIMER && message.wParam == 2));
-        DispatchMessageW(&message);
-      }
-      MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
-    }
-  }
-
   Extent window() const { return ClientOf(mWindow.handle()); }
-  // The work area the host's whole window is in, and what the host puts around the view.
-  RECT workArea() const
+  // The host's whole window, and the work area of its monitor.
+  std::pair<RECT, RECT> wholeWindowAndWorkArea() const
   {
     MONITORINFO monitor{sizeof(monitor), {}, {}, 0};
     GetMonitorInfoW(MonitorFromWindow(mWindow.topLevel(), MONITOR_DEFAULTTONEAREST), &monitor);
-    return monitor.rcWork;
-  }
-  RECT outer() const
-  {
-    RECT outer{};
-    GetWindowRect(mWindow.topLevel(), &outer);
-    return outer;
-  }
-  // The largest view the host's whole window leaves room for in the work area.
-  Extent room() const
-  {
-    const RECT work = workArea(), whole = outer();
-    const Extent view = window();
-    return Extent{(work.right - work.left) - ((whole.right - whole.left) - view.width),
-                  (work.bottom - work.top) - ((whole.bottom - whole.top) - view.height)};
-  }
-  bool inWorkArea() const
-  {
-    const RECT work = workArea(), whole = outer();
-    return whole.left >= work.left && whole.top >= work.top && whole.right <= work.right && whole.bottom <= work.bottom;
+    RECT whole{};
+    GetWindowRect(mWindow.topLevel(), &whole);
+    return {whole, monitor.rcWork};
   }
   Extent editor() const { return ClientOf(mWindow.editor()); }
   Extent reported() const
@@ -417,16 +386,22 @@ void ExpectSettled(TestHost& host, const HostCase& c, const std::string& step, s
   host.settle();
   const Extent editor = host.editor(), window = host.window(), smallest = host.smallest();
   const bool fillsItsWindow = c.answer != Answer::kRefuses && !(c.answer == Answer::kLater && c.pixelsOff != 0);
-  // Windows limits a captioned window to its screen; a borderless one only its host may.
-  const Extent limit = c.frame != HostFrame::kNone ? host.room() : c.clamp;
+  // Windows limits a captioned window to its screen, whose work area leaves the view the
+  // room its host's window does not take; a borderless one only its host may limit.
+  const auto [whole, work] = host.wholeWindowAndWorkArea();
+  const Extent room{(work.right - work.left) - (whole.right - whole.left - window.width),
+                    (work.bottom - work.top) - (whole.bottom - whole.top - window.height)};
+  const Extent limit = c.frame != HostFrame::kNone ? room : c.clamp;
   if (limit.width > 0 && !limit.holds(smallest))
     EXPECT_EQ(Text(editor), Text(smallest)) << "in " << Text(window);
   else if (fillsItsWindow)
   {
     EXPECT_EQ(Text(window), Text(editor)) << "the host's window";
     EXPECT_EQ(Text(host.reported()), Text(editor)) << "the view's size";
+    RECT inside{};
     if (c.frame != HostFrame::kNone)
-      EXPECT_TRUE(host.inWorkArea()) << "the host's whole window, around " << Text(window);
+      EXPECT_TRUE(IntersectRect(&inside, &whole, &work) && EqualRect(&inside, &whole))
+        << "the host's whole window, around " << Text(window);
   }
   else
     EXPECT_TRUE(window.holds(editor) || editor == smallest) << "editor " << Text(editor) << " in " << Text(window);
@@ -459,8 +434,7 @@ TEST_P(EditorViewInHost, EndsEachStepWithTheEditorInTheHostsWindow)
     if (opening == 1 && c.opensAt)
     {
       // The frames that follow keep the host's scale, whatever the monitor's.
-      host.awaitFrames(10);
-      host.settle();
+      host.settle(10);
       EXPECT_EQ(Text(host.editor()), c.opensAt);
     }
     for (const Extent size : {Extent{1300, 700}, Extent{1500, 1000}, Extent{1400, 800}, Extent{1180, 1000},
