@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace pfw {
 
@@ -287,26 +288,15 @@ int IPluginVST3::GetTrackNamespaceIndex()
 namespace {
 
 // Marks the wrapper's own changes of the editor's size for their scope; scopes nest.
-class SizingEditor
+struct SizingEditor
 {
-public:
-  explicit SizingEditor(bool& sizing)
-    : mSizing(sizing)
-    , mOutermost(!sizing)
-  {
-    sizing = true;
-  }
+  bool& sizing;
+  const bool outermost = !std::exchange(sizing, true);
   ~SizingEditor()
   {
-    if (mOutermost)
-      mSizing = false;
+    if (outermost)
+      sizing = false;
   }
-  SizingEditor(const SizingEditor&) = delete;
-  SizingEditor& operator=(const SizingEditor&) = delete;
-
-private:
-  bool& mSizing;
-  const bool mOutermost;
 };
 
 } // namespace
@@ -326,7 +316,7 @@ bool IPluginVST3::ResizeHostView(int width, int height)
   // A size the wrapper did not give is the editor's own, from its user or a stored record;
   // on this screen it may show smaller.
   {
-    const SizingEditor sizing(mSizingEditor);
+    const SizingEditor sizing{mSizingEditor};
     if (GetGraphics())
       RememberEditorSize();
     else
@@ -338,7 +328,7 @@ bool IPluginVST3::ResizeHostView(int width, int height)
 
 void* IPluginVST3::OpenWindow(void* parent)
 {
-  const SizingEditor sizing(mSizingEditor);
+  const SizingEditor sizing{mSizingEditor};
   // Fitted while closed first, so it opens at the scale of the host's window unless the
   // host gave one; once its layout exists, it takes the size the screen holds.
   FitEditorToScreen();
@@ -364,7 +354,7 @@ void IPluginVST3::CloseWindow()
 void IPluginVST3::SetScreenScale(float scale)
 {
   {
-    const SizingEditor sizing(mSizingEditor);
+    const SizingEditor sizing{mSizingEditor};
     IPluginAPIBase::SetScreenScale(scale);
   }
   FitEditorToScreen();
@@ -374,7 +364,7 @@ void IPluginVST3::OnMonitorChange(IEditorGraphics* graphics, float monitorScale,
 {
   const float scaleBefore = EditorWindowScale();
   {
-    const SizingEditor sizing(mSizingEditor);
+    const SizingEditor sizing{mSizingEditor};
     IPluginAPIBase::OnMonitorChange(graphics, monitorScale, otherMonitor);
   }
   // Another monitor has another room; on the same one only a new scale changes the fit.
@@ -394,7 +384,7 @@ void IPluginVST3::FitEditorToScreen()
   // A closed editor opens at the scale of the host's window unless the host gave one.
   if (!GetGraphics())
   {
-    const SizingEditor sizing(mSizingEditor);
+    const SizingEditor sizing{mSizingEditor};
     IPluginAPIBase::OnMonitorChange(nullptr, screen.scale, false);
   }
   int unitsWide = 0, unitsHigh = 0;
@@ -409,7 +399,7 @@ void IPluginVST3::FitEditorToScreen()
     FitEditorInto(std::min<int>(width, screen.room.cx), std::min<int>(height, screen.room.cy));
     return;
   }
-  const SizingEditor sizing(mSizingEditor);
+  const SizingEditor sizing{mSizingEditor};
   if (IEditorGraphics* graphics = GetGraphics())
     graphics->Resize(unitsWide, unitsHigh, drawScale, true);
   else
@@ -425,7 +415,7 @@ void IPluginVST3::FitEditorInHostWindow(int width, int height)
 void IPluginVST3::TakeHostWindowAsOwnSize(int width, int height)
 {
   {
-    const SizingEditor sizing(mSizingEditor);
+    const SizingEditor sizing{mSizingEditor};
     OnParentWindowResize(width, height);
     RememberEditorSize();
   }
@@ -442,7 +432,7 @@ void IPluginVST3::FitEditorInto(int width, int height)
 {
   if (!HasUI())
     return;
-  const SizingEditor sizing(mSizingEditor);
+  const SizingEditor sizing{mSizingEditor};
   if (GetGraphics())
   {
     OnParentWindowResize(width, height);
