@@ -44,9 +44,10 @@ void* IGuiEditorDelegate::OpenWindow(void* parent)
   void* window = mGraphics->OpenWindow(parent);
   // The window opens at its monitor's whole scale; the scale that stands is the host's, or
   // the monitor's where the wrapper knows it.
-  const float scale = mHostScreenScale > 0.0f ? mHostScreenScale : mMonitorScale;
-  if (window && scale > 0.0f)
-    mGraphics->SetScreenScale(scale);
+  if (window && mHostScreenScale > 0.0f)
+    mGraphics->SetScreenScale(mHostScreenScale);
+  else if (window && mMonitorScale > 0.0f && mMonitorScale != mGraphics->GetPlatformWindowScale())
+    mGraphics->SetScreenScale(mMonitorScale);
   // The layout has attached the controls by now; show them the current values, not their
   // initial ones.
   OnUIOpen();

@@ -288,15 +288,25 @@ int IPluginVST3::GetTrackNamespaceIndex()
 namespace {
 
 // Marks the wrapper's own changes of the editor's size for their scope; scopes nest.
-struct SizingEditor
+class SizingEditor
 {
-  bool& sizing;
-  const bool outermost = !std::exchange(sizing, true);
+public:
+  explicit SizingEditor(bool& sizing)
+    : mSizing(sizing)
+    , mOutermost(!std::exchange(sizing, true))
+  {
+  }
   ~SizingEditor()
   {
-    if (outermost)
-      sizing = false;
+    if (mOutermost)
+      mSizing = false;
   }
+  SizingEditor(const SizingEditor&) = delete;
+  SizingEditor& operator=(const SizingEditor&) = delete;
+
+private:
+  bool& mSizing;
+  const bool mOutermost;
 };
 
 } // namespace
@@ -316,7 +326,7 @@ bool IPluginVST3::ResizeHostView(int width, int height)
   // A size the wrapper did not give is the editor's own, from its user or a stored record;
   // on this screen it may show smaller.
   {
-    const SizingEditor sizing{mSizingEditor};
+    const SizingEditor sizing(mSizingEditor);
     if (GetGraphics())
       RememberEditorSize();
     else
@@ -328,7 +338,7 @@ bool IPluginVST3::ResizeHostView(int width, int height)
 
 void* IPluginVST3::OpenWindow(void* parent)
 {
-  const SizingEditor sizing{mSizingEditor};
+  const SizingEditor sizing(mSizingEditor);
   // Fitted while closed first, so it opens at the scale of the host's window unless the
   // host gave one; once its layout exists, it takes the size the screen holds.
   FitEditorToScreen();
@@ -354,7 +364,7 @@ void IPluginVST3::CloseWindow()
 void IPluginVST3::SetScreenScale(float scale)
 {
   {
-    const SizingEditor sizing{mSizingEditor};
+    const SizingEditor sizing(mSizingEditor);
     IPluginAPIBase::SetScreenScale(scale);
   }
   FitEditorToScreen();
@@ -364,7 +374,7 @@ void IPluginVST3::OnMonitorChange(IEditorGraphics* graphics, float monitorScale,
 {
   const float scaleBefore = EditorWindowScale();
   {
-    const SizingEditor sizing{mSizingEditor};
+    const SizingEditor sizing(mSizingEditor);
     IPluginAPIBase::OnMonitorChange(graphics, monitorScale, otherMonitor);
   }
   // Another monitor has another room; on the same one only a new scale changes the fit.
@@ -372,19 +382,19 @@ void IPluginVST3::OnMonitorChange(IEditorGraphics* graphics, float monitorScale,
     FitEditorToScreen();
 }
 
-gui::HostScreen IPluginVST3::HostScreen() const
+gui::HostScreen IPluginVST3::ScreenOfHost() const
 {
   const IPluginVST3View* view = GetView();
-  return view ? view->HostScreen() : gui::HostScreenAhead();
+  return view ? view->ScreenOfHost() : gui::HostScreenAhead();
 }
 
 void IPluginVST3::FitEditorToScreen()
 {
-  const gui::HostScreen screen = HostScreen();
+  const gui::HostScreen screen = ScreenOfHost();
   // A closed editor opens at the scale of the host's window unless the host gave one.
   if (!GetGraphics())
   {
-    const SizingEditor sizing{mSizingEditor};
+    const SizingEditor sizing(mSizingEditor);
     IPluginAPIBase::OnMonitorChange(nullptr, screen.scale, false);
   }
   int unitsWide = 0, unitsHigh = 0;
@@ -399,7 +409,7 @@ void IPluginVST3::FitEditorToScreen()
     FitEditorInto(std::min<int>(width, screen.room.cx), std::min<int>(height, screen.room.cy));
     return;
   }
-  const SizingEditor sizing{mSizingEditor};
+  const SizingEditor sizing(mSizingEditor);
   if (IEditorGraphics* graphics = GetGraphics())
     graphics->Resize(unitsWide, unitsHigh, drawScale, true);
   else
@@ -408,31 +418,32 @@ void IPluginVST3::FitEditorToScreen()
 
 void IPluginVST3::FitEditorInHostWindow(int width, int height)
 {
-  const SIZE room = HostScreen().room;
+  const SIZE room = ScreenOfHost().room;
   FitEditorInto(std::min<int>(width, room.cx), std::min<int>(height, room.cy));
 }
 
 void IPluginVST3::TakeHostWindowAsOwnSize(int width, int height)
 {
   {
-    const SizingEditor sizing{mSizingEditor};
+    const SizingEditor sizing(mSizingEditor);
     OnParentWindowResize(width, height);
     RememberEditorSize();
   }
   FitEditorToScreen();
 }
 
-void IPluginVST3::FollowEditorMonitor()
+bool IPluginVST3::FollowEditorMonitor()
 {
-  if (auto* window = dynamic_cast<gui::IGuiWin*>(GetGraphics()))
-    window->FollowMonitorScale();
+  // Not while the editor's own drag holds the mouse, as its frames do not either.
+  auto* window = dynamic_cast<gui::IGuiWin*>(GetGraphics());
+  return window && GetCapture() != window->GetWindow() && window->FollowMonitorScale();
 }
 
 void IPluginVST3::FitEditorInto(int width, int height)
 {
   if (!HasUI())
     return;
-  const SizingEditor sizing{mSizingEditor};
+  const SizingEditor sizing(mSizingEditor);
   if (GetGraphics())
   {
     OnParentWindowResize(width, height);

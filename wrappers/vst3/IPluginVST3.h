@@ -98,8 +98,9 @@ public:
   void FitEditorInHostWindow(int width, int height);
   // A window the host's user gave: the editor's own size becomes the size it takes there.
   void TakeHostWindowAsOwnSize(int width, int height);
-  // Takes up the monitor the editor's window is on now, without waiting for its next frame.
-  void FollowEditorMonitor();
+  // Takes up the monitor the editor's window is on now, without waiting for its next frame;
+  // true when that is another monitor or scale than before.
+  bool FollowEditorMonitor();
   void BeginHostParamEdit(int paramIdx) override;
   void EndHostParamEdit(int paramIdx) override;
   void PerformHostParamEdit(int paramIdx, double normalizedValue) override;
@@ -133,7 +134,7 @@ protected:
 private:
   void ForgetMenuTarget();
   // The screen of the host's window, as far as it is known.
-  gui::HostScreen HostScreen() const;
+  gui::HostScreen ScreenOfHost() const;
   // The editor takes the size it takes in a window of width x height pixels.
   void FitEditorInto(int width, int height);
 

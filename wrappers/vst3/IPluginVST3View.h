@@ -45,7 +45,7 @@ public:
   void AskHostForEditorSize();
   // The room and scale of the screen of the host's window: as a host will open it before
   // the view is shown, around the view's parent once it is.
-  gui::HostScreen HostScreen() const;
+  gui::HostScreen ScreenOfHost() const;
 
 protected:
   ~IPluginVST3View() override;

@@ -417,19 +417,20 @@ void IGuiWin::OnDisplayTick(unsigned frame)
     mSkipUntilFrame = mVBlank->Frame() + 1;
 }
 
-void IGuiWin::FollowMonitorScale()
+bool IGuiWin::FollowMonitorScale()
 {
   if (!mWindow)
-    return;
+    return false;
   // The monitor of the whole window the editor is in, as a host measures its window's room.
   HMONITOR monitor = MonitorFromWindow(GetAncestor(mWindow, GA_ROOT), MONITOR_DEFAULTTONEAREST);
   const float monitorScale = GetWindowDpiScale(mWindow);
   if (monitor == mMonitor && monitorScale == mMonitorScale)
-    return;
+    return false;
   const bool otherMonitor = monitor != mMonitor;
   mMonitor = monitor;
   mMonitorScale = monitorScale;
   GetDelegate()->OnMonitorChange(this, monitorScale, otherMonitor);
+  return true;
 }
 
 bool IGuiWin::FinishTextEntry()

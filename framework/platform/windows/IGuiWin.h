@@ -79,8 +79,8 @@ public:
   void OnDisplayTick(unsigned frame);
   // Tells the delegate of the window's monitor and its scale now, as the next frame without
   // a drag would; the delegate decides which scale the editor takes, so a window around the
-  // editor can then be sized before it is shown.
-  void FollowMonitorScale();
+  // editor can then be sized before it is shown. True when either had changed.
+  bool FollowMonitorScale();
   // True while the vertical-blank thread drives the frames, false with the window timer.
   bool FramesFromVBlank() const { return mVBlank != nullptr; }
 

@@ -92,16 +92,16 @@ HostScreen HostScreenAround(HWND parent)
   // A minimized window tells neither its size nor its place.
   if (!top || IsIconic(top) || !GetWindowRect(top, &outer) || !GetClientRect(parent, &client))
     return HostScreenAhead();
-  // A window not shown yet is shown where its host opens it.
-  const bool shown = IsWindowVisible(top);
-  const HostOpening opening = shown ? HostOpening{MonitorNear(&outer), GetWindowDpiScale(parent)} : WhereTheHostOpens();
-  // The sizing borders of a maximized window lie beyond its monitor, unseen.
+  // The monitor and scale the editor's window will follow are those of its parent's, shown
+  // or not yet.
+  const RECT work = MonitorWorkArea(&outer);
+  // The sizing borders of a maximized window lie beyond its work area, unseen.
   RECT seen = outer;
-  if (shown && IsZoomed(top))
-    IntersectRect(&seen, &outer, &opening.monitor.rcMonitor);
+  if (IsZoomed(top))
+    IntersectRect(&seen, &outer, &work);
   const SIZE around{std::max(0L, (seen.right - seen.left) - client.right),
                     std::max(0L, (seen.bottom - seen.top) - client.bottom)};
-  return HostScreen{ClientRoomIn(opening.monitor.rcWork, around), opening.scale};
+  return HostScreen{ClientRoomIn(work, around), GetWindowDpiScale(parent)};
 }
 
 SIZE ClientRoomIn(const RECT& work, SIZE frame)

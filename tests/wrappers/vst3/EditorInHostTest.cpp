@@ -45,7 +45,9 @@ struct AttachedView
       IPlugViewContentScaleSupport* scaling = ask<IPlugViewContentScaleSupport>(view, iids::PlugViewContentScaleSupport);
       EXPECT_NE(scaling, nullptr);
       if (scaling)
+      {
         EXPECT_EQ(scaling->setContentScaleFactor(contentScale), kOk);
+      }
       releaseAndClear(scaling);
     }
     ViewRect size{};
@@ -213,9 +215,11 @@ TEST(TarnwickVst3Editor, AttachesSizesScalesAndShowsItself)
   // At 1.25 its own size fits the screen: the host's window of that size takes the editor
   // at 1.25 times its size, and the host's scale holds through the frames that follow on
   // this 96-DPI display.
+  const size_t asked = attached.frame.requests.size();
   EXPECT_EQ(scaling->setContentScaleFactor(1.25f), kOk);
   ExpectSize(attached.frame.requests.back(), 1475, 1000);
   pumpUntil([&] { return attached.editorSize().cx != 1475; }, 2.0);
+  EXPECT_EQ(attached.frame.requests.size(), asked + 1);
   EXPECT_EQ(attached.editorSize().cx, 1475);
   EXPECT_EQ(attached.editorSize().cy, 1000);
   view.getSize(&size);

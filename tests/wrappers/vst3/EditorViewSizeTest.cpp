@@ -8,6 +8,7 @@
 // the host's calls but the content scale's own.
 
 #include "TarnwickModule.h"
+#include "framework/platform/windows/IGuiWin.h"
 #include "harness/HostEditor.h"
 
 #include <algorithm>
@@ -192,7 +193,9 @@ public:
       EXPECT_EQ(Text(window()), Text(editor())) << "the host's window at the first frame";
     }
     if (mHost.frame == HostFrame::kCaptionAndToolbar)
+    {
       EXPECT_TRUE(window().holds(editor())) << Text(editor()) << " in " << Text(window());
+    }
     if (contentScale > 0.f)
       scale(contentScale);
   }
@@ -258,8 +261,9 @@ public:
                  MAKELPARAM(mCorner.x, mCorner.y));
   }
   // Handles messages, and gives a later answer, until the plug-in's idle timer has ticked
-  // three times since the last request and the editor's display as often as asked.
-  void settle(int frames = 0)
+  // three times since the last request and the editor's display as often as asked; false
+  // when that took too long.
+  bool settle(int frames = 0)
   {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     size_t requestsSeen = requests.size();
@@ -271,7 +275,8 @@ public:
         // The plug-in's idle timer is the thread's timer without a window.
         quietTicks += message.message == WM_TIMER && !message.hwnd;
         frames -= message.hwnd == mWindow.editor() &&
-                  (message.message == WM_USER + 1 || (message.message == WM_TIMER && message.wParam == 2));
+                  (message.message == pfw::gui::IGuiWin::kDisplayTickMessage ||
+                   (message.message == WM_TIMER && message.wParam == pfw::gui::IGuiWin::kFrameTimerId));
         DispatchMessageW(&message);
       }
       if (mLater)
@@ -287,6 +292,7 @@ public:
       }
       MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
     }
+    return std::chrono::steady_clock::now() < end;
   }
 
   Extent window() const { return ClientOf(mWindow.handle()); }
@@ -400,8 +406,10 @@ void ExpectSettled(TestHost& host, const HostCase& c, const std::string& step, s
     EXPECT_EQ(Text(host.reported()), Text(editor)) << "the view's size";
     RECT inside{};
     if (c.frame != HostFrame::kNone)
+    {
       EXPECT_TRUE(IntersectRect(&inside, &whole, &work) && EqualRect(&inside, &whole))
         << "the host's whole window, around " << Text(window);
+    }
   }
   else
     EXPECT_TRUE(window.holds(editor) || editor == smallest) << "editor " << Text(editor) << " in " << Text(window);
@@ -434,7 +442,7 @@ TEST_P(EditorViewInHost, EndsEachStepWithTheEditorInTheHostsWindow)
     if (opening == 1 && c.opensAt)
     {
       // The frames that follow keep the host's scale, whatever the monitor's.
-      host.settle(10);
+      EXPECT_TRUE(host.settle(10));
       EXPECT_EQ(Text(host.editor()), c.opensAt);
     }
     for (const Extent size : {Extent{1300, 700}, Extent{1500, 1000}, Extent{1400, 800}, Extent{1180, 1000},

@@ -33,3 +33,19 @@ TEST(ScreenRoomTest, CentresAndMeasuresFromTheWorkAreasOwnCorner)
     EXPECT_EQ(c.room.cy, room.cy);
   }
 }
+
+// A maximized window's sizing borders reach beyond the work area, unseen: the room it
+// leaves the view is its client area, neither more nor less.
+TEST(ScreenRoomTest, AMaximizedHostWindowLeavesTheViewItsClientArea)
+{
+  HWND window = CreateWindowExW(0, L"STATIC", L"Host", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
+  ShowWindow(window, SW_SHOWMAXIMIZED);
+  ASSERT_TRUE(IsZoomed(window));
+  RECT client{};
+  GetClientRect(window, &client);
+  const SIZE room = HostScreenAround(window).room;
+  EXPECT_EQ(client.right, room.cx);
+  EXPECT_EQ(client.bottom, room.cy);
+  DestroyWindow(window);
+}
