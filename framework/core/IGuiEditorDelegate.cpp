@@ -202,9 +202,10 @@ void IGuiEditorDelegate::FollowClosedEditorScale()
   // A closed editor opens at this scale: its size now is the size it will open at. Every
   // resize of a closed editor remembers its size in units, so with nothing remembered the
   // editor still has the size it was made with, in units at drawing scale 1.
-  int width = mLastWidth, height = mLastHeight;
-  if (AcceptableSize(width, height, mLastScale))
-    SetClosedEditorSize(width, height, mLastScale);
+  int width = 0, height = 0;
+  float scale = 0.0f;
+  if (GetRememberedEditorSize(width, height, scale))
+    SetClosedEditorSize(width, height, scale);
   else
     SetClosedEditorSize(GetEditorWidth(), GetEditorHeight(), 1.0f);
 }

@@ -390,6 +390,8 @@ gui::HostScreen IPluginVST3::ScreenOfHost() const
 
 void IPluginVST3::FitEditorToScreen()
 {
+  if (!HasUI())
+    return;
   const gui::HostScreen screen = ScreenOfHost();
   // A closed editor opens at the scale of the host's window unless the host gave one.
   if (!GetGraphics())
@@ -399,7 +401,7 @@ void IPluginVST3::FitEditorToScreen()
   }
   int unitsWide = 0, unitsHigh = 0;
   float drawScale = 0.0f;
-  if (!HasUI() || !GetRememberedEditorSize(unitsWide, unitsHigh, drawScale))
+  if (!GetRememberedEditorSize(unitsWide, unitsHigh, drawScale))
     return;
   const float windowScale = EditorWindowScale();
   const int width = EditorPixelExtent(unitsWide, drawScale, windowScale);

@@ -62,6 +62,13 @@ SIZE CaptionedFrameExtent(UINT dpi)
   return SIZE{frame.right - frame.left, frame.bottom - frame.top};
 }
 
+// What a window of the outer rectangle adds around a client area.
+SIZE ExtentAround(const RECT& outer, const RECT& client)
+{
+  return SIZE{std::max(0L, (outer.right - outer.left) - client.right),
+              std::max(0L, (outer.bottom - outer.top) - client.bottom)};
+}
+
 } // namespace
 
 RECT MonitorWorkArea(const RECT* area)
@@ -74,8 +81,7 @@ SIZE WindowFrameExtent(HWND window)
   RECT outer{}, client{};
   if (!window || !GetWindowRect(window, &outer) || !GetClientRect(window, &client))
     return SIZE{0, 0};
-  return SIZE{std::max(0L, (outer.right - outer.left) - client.right),
-              std::max(0L, (outer.bottom - outer.top) - client.bottom)};
+  return ExtentAround(outer, client);
 }
 
 HostScreen HostScreenAhead()
@@ -99,9 +105,7 @@ HostScreen HostScreenAround(HWND parent)
   RECT seen = outer;
   if (IsZoomed(top))
     IntersectRect(&seen, &outer, &work);
-  const SIZE around{std::max(0L, (seen.right - seen.left) - client.right),
-                    std::max(0L, (seen.bottom - seen.top) - client.bottom)};
-  return HostScreen{ClientRoomIn(work, around), GetWindowDpiScale(parent)};
+  return HostScreen{ClientRoomIn(work, ExtentAround(seen, client)), GetWindowDpiScale(parent)};
 }
 
 SIZE ClientRoomIn(const RECT& work, SIZE frame)
