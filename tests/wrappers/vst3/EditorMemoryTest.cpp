@@ -1,6 +1,8 @@
 // The deliverable's editor opened and closed again and again in one process, as a user
 // opens and closes a plug-in's window in a host: what each opening takes, the next closing
-// gives back, so the process's private bytes settle after the first few openings.
+// gives back, so the process's private bytes settle. Under Wine the driver's own memory
+// sometimes takes twenty openings to settle, so the second half of the openings is what
+// is measured: a leak of 40 kB an opening still shows there.
 
 #include "TarnwickModule.h"
 #include "harness/HostEditor.h"
@@ -17,9 +19,9 @@ using namespace tarnwicktest;
 namespace {
 
 constexpr int kCycles = 50;
-constexpr int kSettledCycle = 5;
+constexpr int kSettledCycle = kCycles / 2;
 constexpr double kMegabyte = 1024.0 * 1024.0;
-constexpr double kAllowedGrowth = 2 * kMegabyte;
+constexpr double kAllowedGrowth = 1 * kMegabyte;
 
 double PrivateBytes()
 {
