@@ -1,6 +1,7 @@
 #include "framework/platform/windows/ScreenRoom.h"
 
 #include "framework/platform/windows/IGuiWin.h"
+#include "framework/platform/windows/WinMachine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,16 +50,12 @@ HostOpening WhereTheHostOpens()
   return HostOpening{MonitorNear(nullptr), dpi > 0 ? static_cast<float>(dpi) / USER_DEFAULT_SCREEN_DPI : 1.f};
 }
 
-// What a captioned, sizable top-level window adds to its client area at a DPI. Windows
-// before 10 (1607) know only the system's DPI.
+// What a captioned, sizable top-level window adds to its client area at a DPI.
 SIZE CaptionedFrameExtent(UINT dpi)
 {
-  using AdjustForDpi = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
-  static const AdjustForDpi adjustForDpi = reinterpret_cast<AdjustForDpi>(
-    reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
   RECT frame{0, 0, 0, 0};
-  if (!adjustForDpi || !adjustForDpi(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0, dpi))
-    AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
+  if (!Machine().adjustWindowRectForDpi(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0, dpi))
+    return SIZE{0, 0};
   return SIZE{frame.right - frame.left, frame.bottom - frame.top};
 }
 

@@ -41,6 +41,13 @@ UINT DpiForWindow(HWND window)
   return getDpiForWindow ? getDpiForWindow(window) : 0;
 }
 
+BOOL AdjustWindowRectForDpi(RECT* rect, DWORD style, BOOL menu, DWORD exStyle, UINT dpi)
+{
+  using Function = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+  static const Function adjustForDpi = Lookup<Function>(L"user32.dll", "AdjustWindowRectExForDpi");
+  return adjustForDpi ? adjustForDpi(rect, style, menu, exStyle, dpi) : AdjustWindowRectEx(rect, style, menu, exStyle);
+}
+
 // gdi32 is linked, so its handle stays valid for the process's life.
 VBlankFunctions FindVBlankFunctions()
 {
@@ -69,10 +76,11 @@ double NowMs()
 
 const WinMachine& RealMachine()
 {
-  static const WinMachine real = {IsWindows8OrLater,   IsWine,           ProbeGLChildWindow,    DpiForWindow,
-                                  GetSystemMetrics,    RegisterTouchWindow, GetTouchInputInfo, CloseTouchInputHandle,
-                                  GetMessageExtraInfo, FindVBlankFunctions, NowMs,             Sleep,
-                                  ClipCursor};
+  static const WinMachine real = {IsWindows8OrLater,     IsWine,              ProbeGLChildWindow,
+                                  DpiForWindow,          AdjustWindowRectForDpi, GetSystemMetrics,
+                                  RegisterTouchWindow,   GetTouchInputInfo,   CloseTouchInputHandle,
+                                  GetMessageExtraInfo,   FindVBlankFunctions, NowMs,
+                                  Sleep,                 ClipCursor};
   return real;
 }
 

@@ -49,6 +49,9 @@ struct WinMachine
                                       const PIXELFORMATDESCRIPTOR& format);
   // The window's DPI; 0 when the system has no per-window DPI.
   UINT (*getDpiForWindow)(HWND window);
+  // A window's rectangle around a client rectangle at a DPI; at the system's DPI where the
+  // system has no per-window DPI.
+  BOOL (*adjustWindowRectForDpi)(RECT* rect, DWORD style, BOOL menu, DWORD exStyle, UINT dpi);
   int (*getSystemMetrics)(int index);
   BOOL (*registerTouchWindow)(HWND window, ULONG flags);
   BOOL (*getTouchInputInfo)(HTOUCHINPUT input, UINT count, TOUCHINPUT* inputs, int size);

@@ -4,6 +4,7 @@
 // title bar and the left edge stay on the work area.
 
 #include "ProgramProcess.h"
+#include "tests/support/TestScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -56,12 +57,8 @@ TEST(WindowOnScreenTest, TheWindowOpensWholeAndCentredOrWithItsTitleBarOnTheWork
 {
   SeeScreenPixels();
   // The system's scale, which the one monitor has: Wine tells no other process's window's.
-  HDC screen = GetDC(nullptr);
-  const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
-  ReleaseDC(nullptr, screen);
-  const Display* display = std::find_if(std::begin(kDisplays), std::end(kDisplays), [&](const Display& d) {
-    return d.width == GetSystemMetrics(SM_CXSCREEN) && d.height == GetSystemMetrics(SM_CYSCREEN) && d.dpi == dpi;
-  });
+  const Display* display = std::find_if(std::begin(kDisplays), std::end(kDisplays),
+                                        [](const Display& d) { return ScreenIs(d.width, d.height, d.dpi); });
   ASSERT_NE(std::end(kDisplays), display) << "a screen of no row: run through tools/wine-on-screen";
 
   ProgramProcess program(L"--no-io");
@@ -91,7 +88,7 @@ TEST(WindowOnScreenTest, TheWindowOpensWholeAndCentredOrWithItsTitleBarOnTheWork
   {
     // The window spans the work area's height or width but for less than a step of the
     // editor's.
-    const int step = (dpi + 95) / 96 + 1;
+    const int step = (display->dpi + 95) / 96 + 1;
     EXPECT_TRUE(window.bottom - window.top > work.bottom - work.top - step ||
                 window.right - window.left > work.right - work.left - step)
       << "editor " << editor.right << " x " << editor.bottom;

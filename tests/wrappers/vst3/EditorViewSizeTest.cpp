@@ -10,6 +10,7 @@
 #include "TarnwickModule.h"
 #include "framework/platform/windows/IGuiWin.h"
 #include "harness/HostEditor.h"
+#include "tests/support/TestScreen.h"
 
 #include <algorithm>
 #include <chrono>
@@ -81,15 +82,6 @@ struct Screen
 {
   int width = 0, height = 0, dpi = 0;
 };
-
-bool OnScreen(const Screen& screen)
-{
-  HDC display = GetDC(nullptr);
-  const int dpi = GetDeviceCaps(display, LOGPIXELSX);
-  ReleaseDC(nullptr, display);
-  return GetSystemMetrics(SM_CXSCREEN) == screen.width && GetSystemMetrics(SM_CYSCREEN) == screen.height &&
-         dpi == screen.dpi;
-}
 
 struct HostCase
 {
@@ -429,7 +421,8 @@ TEST_P(EditorViewInHost, EndsEachStepWithTheEditorInTheHostsWindow)
 {
   const HostCase& c = GetParam();
   const bool screenOfItsOwn = c.screen.width > 0;
-  ASSERT_TRUE(!screenOfItsOwn || OnScreen(c.screen)) << "run through tools/wine-on-screen";
+  ASSERT_TRUE(!screenOfItsOwn || ScreenIs(c.screen.width, c.screen.height, c.screen.dpi))
+    << "run through tools/wine-on-screen";
   Session session;
   ASSERT_TRUE(session.ok());
   TestHost host(session, c);
@@ -656,7 +649,7 @@ TEST(EditorViewSize, AHostThatNeverAnswersIsAskedForEachNewSizeOnce)
 // than the captioned window that a view not yet shown counts on.
 TEST(EditorViewSize, AScreenNeverChangesTheEditorsOwnSize_OnScreen1920x1080At100Percent)
 {
-  ASSERT_TRUE(OnScreen({1920, 1080, 96})) << "run through tools/wine-on-screen";
+  ASSERT_TRUE(ScreenIs(1920, 1080, 96)) << "run through tools/wine-on-screen";
   Session session;
   ASSERT_TRUE(session.ok());
   TestHost host(session, HostCase{"Borderless", Answer::kInsideRequest, 0, 0.f});
