@@ -343,8 +343,13 @@ void* IPluginVST3::OpenWindow(void* parent)
   // host gave one; once its layout exists, it takes the size the screen holds.
   FitEditorToScreen();
   void* window = IPluginAPIBase::OpenWindow(parent);
-  if (window)
-    FitEditorToScreen();
+  if (!window)
+    return nullptr;
+  // The window records the monitor's scale as the whole number it opened at, while the
+  // editor already has the scale that stands; taken up now, the next frame or host's
+  // resize sees no change of scale that never happened.
+  FollowEditorMonitor();
+  FitEditorToScreen();
   return window;
 }
 

@@ -99,7 +99,7 @@ public:
   // A window the host's user gave: the editor's own size becomes the size it takes there.
   void TakeHostWindowAsOwnSize(int width, int height);
   // Takes up the monitor the editor's window is on now, without waiting for its next frame;
-  // true when that is another monitor or scale than before.
+  // true when its scale differs from before.
   bool FollowEditorMonitor();
   void BeginHostParamEdit(int paramIdx) override;
   void EndHostParamEdit(int paramIdx) override;

@@ -140,10 +140,11 @@ tresult VST3_CALL IPluginVST3View::onSize(ViewRect* newSize)
   rect = *newSize;
   if (!ActsOnEditor())
     return kResultOk;
-  // A host whose window went to another monitor resizes it before the editor's next frame
-  // follows: that window is the monitor's doing, not the user's, and the editor takes its
-  // own size on the new monitor and asks for it.
-  const bool moved = mPlugin.FollowEditorMonitor();
+  // A host whose window went to a monitor of another scale resizes it before the editor's
+  // next frame follows: that window is the monitor's doing, not the user's, and the editor
+  // takes its own size at the new scale and asks for it. On another monitor of the same
+  // scale the window is the user's, fitted below to that monitor's room.
+  const bool rescaled = mPlugin.FollowEditorMonitor();
   const bool answer = std::exchange(mAwaitingAnswer, false);
   // An answer to a size the editor has left since: its size now is asked for next.
   if (answer && EditorSize() != mAskedFor)
@@ -152,7 +153,7 @@ tresult VST3_CALL IPluginVST3View::onSize(ViewRect* newSize)
     return kResultOk;
   }
   // A host telling the window it has already (as many do after attached) changes nothing.
-  if (!answer && (sameWindow || moved))
+  if (!answer && (sameWindow || rescaled))
     return kResultOk;
   // The editor fills a window of its own size already; fitting it again could only cost it
   // a pixel of rounding. A window the host's user gave is the editor's own size, which the

@@ -171,7 +171,7 @@ void* IGuiWin::OpenWindow(void* parent)
       SetSwapKeepsBackBuffer(SwapKeepsBackBuffer(mDeviceContext));
     }
   }
-  mMonitor = MonitorFromWindow(GetAncestor(window, GA_ROOT), MONITOR_DEFAULTTONEAREST);
+  mMonitor = Machine().monitorFromWindow(GetAncestor(window, GA_ROOT), MONITOR_DEFAULTTONEAREST);
   mMonitorScale = static_cast<float>(s);
   SetScreenScale(mMonitorScale);
   GetDelegate()->LayoutUI(this);
@@ -422,15 +422,16 @@ bool IGuiWin::FollowMonitorScale()
   if (!mWindow)
     return false;
   // The monitor of the whole window the editor is in, as a host measures its window's room.
-  HMONITOR monitor = MonitorFromWindow(GetAncestor(mWindow, GA_ROOT), MONITOR_DEFAULTTONEAREST);
+  HMONITOR monitor = Machine().monitorFromWindow(GetAncestor(mWindow, GA_ROOT), MONITOR_DEFAULTTONEAREST);
   const float monitorScale = GetWindowDpiScale(mWindow);
-  if (monitor == mMonitor && monitorScale == mMonitorScale)
-    return false;
   const bool otherMonitor = monitor != mMonitor;
+  const bool otherScale = monitorScale != mMonitorScale;
+  if (!otherMonitor && !otherScale)
+    return false;
   mMonitor = monitor;
   mMonitorScale = monitorScale;
   GetDelegate()->OnMonitorChange(this, monitorScale, otherMonitor);
-  return true;
+  return otherScale;
 }
 
 bool IGuiWin::FinishTextEntry()

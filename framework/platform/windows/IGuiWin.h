@@ -79,7 +79,8 @@ public:
   void OnDisplayTick(unsigned frame);
   // Tells the delegate of the window's monitor and its scale now, as the next frame without
   // a drag would; the delegate decides which scale the editor takes, so a window around the
-  // editor can then be sized before it is shown. True when either had changed.
+  // editor can then be sized before it is shown. True when the scale had changed: another
+  // monitor of the same scale changes only the room around the window.
   bool FollowMonitorScale();
   // True while the vertical-blank thread drives the frames, false with the window timer.
   bool FramesFromVBlank() const { return mVBlank != nullptr; }
@@ -248,7 +249,8 @@ private:
   // tick draws everything again.
   bool mResized = false;
   // The monitor and its scale the editor last followed, from the window's opening at the
-  // monitor's whole scale: the display tick tells the delegate only when either changes,
+  // monitor's whole scale (a wrapper whose editor already has the monitor's own scale
+  // follows it at once): the display tick tells the delegate only when either changes,
   // which decides whether the editor takes the monitor's scale.
   HMONITOR mMonitor = nullptr;
   float mMonitorScale = 0.f;

@@ -10,20 +10,31 @@ namespace pfw::gui {
 
 namespace {
 
-// The monitor nearest to `area`; the primary one without an area.
-MONITORINFO MonitorNear(const RECT* area)
+// A monitor's areas; the whole screen where the system tells none.
+MONITORINFO InfoOf(HMONITOR monitor)
 {
-  const RECT origin{0, 0, 1, 1};
-  // The primary monitor is the one that holds the origin.
-  HMONITOR monitor = MonitorFromRect(area ? area : &origin, area ? MONITOR_DEFAULTTONEAREST : MONITOR_DEFAULTTOPRIMARY);
   MONITORINFO info{};
   info.cbSize = sizeof(info);
-  if (monitor && GetMonitorInfoW(monitor, &info))
+  if (monitor && Machine().getMonitorInfo(monitor, &info))
     return info;
   info.rcMonitor = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   info.rcWork = info.rcMonitor;
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &info.rcWork, 0);
   return info;
+}
+
+// The monitor nearest to `area`; the primary one without an area.
+MONITORINFO MonitorNear(const RECT* area)
+{
+  const RECT origin{0, 0, 1, 1};
+  // The primary monitor is the one that holds the origin.
+  return InfoOf(MonitorFromRect(area ? area : &origin, area ? MONITOR_DEFAULTTONEAREST : MONITOR_DEFAULTTOPRIMARY));
+}
+
+// The monitor that holds most of the window.
+MONITORINFO MonitorOf(HWND window)
+{
+  return InfoOf(Machine().monitorFromWindow(window, MONITOR_DEFAULTTONEAREST));
 }
 
 // Where a host opens its window: on the monitor of its main window, the process's window in
@@ -40,9 +51,8 @@ HostOpening WhereTheHostOpens()
   DWORD process = 0;
   if (front)
     GetWindowThreadProcessId(front, &process);
-  RECT outer{};
-  if (front && process == GetCurrentProcessId() && GetWindowRect(front, &outer))
-    return HostOpening{MonitorNear(&outer), GetWindowDpiScale(front)};
+  if (front && process == GetCurrentProcessId())
+    return HostOpening{MonitorOf(front), GetWindowDpiScale(front)};
   HDC screen = GetDC(nullptr);
   const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 0;
   if (screen)
@@ -66,6 +76,13 @@ SIZE ExtentAround(const RECT& outer, const RECT& client)
               std::max(0L, (outer.bottom - outer.top) - client.bottom)};
 }
 
+// What the monitor leaves the client area of a captioned window at the scale.
+HostScreen CaptionedRoomOn(const MONITORINFO& monitor, float scale)
+{
+  const UINT dpi = static_cast<UINT>(std::lround(scale * USER_DEFAULT_SCREEN_DPI));
+  return HostScreen{ClientRoomIn(monitor.rcWork, CaptionedFrameExtent(dpi)), scale};
+}
+
 } // namespace
 
 RECT MonitorWorkArea(const RECT* area)
@@ -84,8 +101,7 @@ SIZE WindowFrameExtent(HWND window)
 HostScreen HostScreenAhead()
 {
   const HostOpening opening = WhereTheHostOpens();
-  const UINT dpi = static_cast<UINT>(std::lround(opening.scale * USER_DEFAULT_SCREEN_DPI));
-  return HostScreen{ClientRoomIn(opening.monitor.rcWork, CaptionedFrameExtent(dpi)), opening.scale};
+  return CaptionedRoomOn(opening.monitor, opening.scale);
 }
 
 HostScreen HostScreenAround(HWND parent)
@@ -97,12 +113,17 @@ HostScreen HostScreenAround(HWND parent)
     return HostScreenAhead();
   // The monitor and scale the editor's window will follow are those of its parent's, shown
   // or not yet.
-  const RECT work = MonitorWorkArea(&outer);
+  const MONITORINFO monitor = MonitorOf(top);
+  const float scale = GetWindowDpiScale(parent);
+  // A parent the host has not laid out yet tells nothing of what the host puts around it:
+  // the room is that of a captioned window there, as before the view was shown.
+  if (IsRectEmpty(&client))
+    return CaptionedRoomOn(monitor, scale);
   // The sizing borders of a maximized window lie beyond its work area, unseen.
   RECT seen = outer;
   if (IsZoomed(top))
-    IntersectRect(&seen, &outer, &work);
-  return HostScreen{ClientRoomIn(work, ExtentAround(seen, client)), GetWindowDpiScale(parent)};
+    IntersectRect(&seen, &outer, &monitor.rcWork);
+  return HostScreen{ClientRoomIn(monitor.rcWork, ExtentAround(seen, client)), scale};
 }
 
 SIZE ClientRoomIn(const RECT& work, SIZE frame)

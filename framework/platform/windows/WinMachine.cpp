@@ -76,10 +76,13 @@ double NowMs()
 
 const WinMachine& RealMachine()
 {
-  static const WinMachine real = {IsWindows8OrLater,     IsWine,              ProbeGLChildWindow,
-                                  DpiForWindow,          AdjustWindowRectForDpi, GetSystemMetrics,
-                                  RegisterTouchWindow,   GetTouchInputInfo,   CloseTouchInputHandle,
-                                  GetMessageExtraInfo,   FindVBlankFunctions, NowMs,
+  static const WinMachine real = {IsWindows8OrLater,     IsWine,
+                                  ProbeGLChildWindow,    DpiForWindow,
+                                  AdjustWindowRectForDpi, MonitorFromWindow,
+                                  GetMonitorInfoW,       GetSystemMetrics,
+                                  RegisterTouchWindow,   GetTouchInputInfo,
+                                  CloseTouchInputHandle, GetMessageExtraInfo,
+                                  FindVBlankFunctions,   NowMs,
                                   Sleep,                 ClipCursor};
   return real;
 }

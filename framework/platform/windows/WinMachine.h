@@ -52,6 +52,9 @@ struct WinMachine
   // A window's rectangle around a client rectangle at a DPI; at the system's DPI where the
   // system has no per-window DPI.
   BOOL (*adjustWindowRectForDpi)(RECT* rect, DWORD style, BOOL menu, DWORD exStyle, UINT dpi);
+  // The monitor that holds most of a window, and a monitor's whole and work areas.
+  HMONITOR (*monitorFromWindow)(HWND window, DWORD flags);
+  BOOL (*getMonitorInfo)(HMONITOR monitor, MONITORINFO* info);
   int (*getSystemMetrics)(int index);
   BOOL (*registerTouchWindow)(HWND window, ULONG flags);
   BOOL (*getTouchInputInfo)(HTOUCHINPUT input, UINT count, TOUCHINPUT* inputs, int size);

@@ -9,6 +9,7 @@
 
 #include "TarnwickModule.h"
 #include "framework/platform/windows/IGuiWin.h"
+#include "framework/platform/windows/WinMachine.h"
 #include "harness/HostEditor.h"
 #include "tests/support/TestScreen.h"
 
@@ -83,6 +84,18 @@ struct Screen
   int width = 0, height = 0, dpi = 0;
 };
 
+// What a host does right after attached, before the editor's first frame.
+enum class AfterAttached
+{
+  kNothing,
+  // Sizes its window to the size it kept from the view's last opening, asked through
+  // checkSizeConstraint, and gives onSize.
+  kRestoresItsSize,
+  // Has attached the view to a panel below its toolbar that it had not laid out (0 x 0,
+  // in a window of 1400 x 940), lays it out at getSize and gives onSize.
+  kLaysOutThePanel,
+};
+
 struct HostCase
 {
   const char* name;
@@ -99,6 +112,8 @@ struct HostCase
   // Whether the host gives content scales at all; one that does not leaves the editor at
   // its monitor's scale.
   bool givesContentScales = true;
+  AfterAttached afterAttached = AfterAttached::kNothing;
+  Extent kept{}; // the size a host that restores one kept
 };
 
 constexpr const char* kScaleCall = "setContentScaleFactor";
@@ -166,12 +181,23 @@ public:
   {
     IPlugView* view = mSession.instance.controller->createView("editor");
     ASSERT_NE(view, nullptr);
+    const bool panel = mHost.afterAttached == AfterAttached::kLaysOutThePanel;
     ViewRect size{};
-    view->getSize(&size);
-    resizeWindow(Of(size));
+    if (panel)
+      mWindow.leavePanelEmpty(1400, 940);
+    else
+    {
+      view->getSize(&size);
+      resizeWindow(Of(size));
+    }
     view->setFrame(this);
     ASSERT_EQ(hostCall("attached", [&] { return view->attached(mWindow.handle(), "HWND"); }), kOk);
     mView = view;
+    if (panel)
+    {
+      resizeWindow(reported());
+      giveSize(window());
+    }
     // A host that gives onSize of its window tells it once more now, as many do.
     if (mHost.answer == Answer::kInsideRequest)
       giveSize(window());
@@ -184,9 +210,14 @@ public:
       EXPECT_EQ(Text(editor()), Text(Of(size))) << "the editor opens at the size reported";
       EXPECT_EQ(Text(window()), Text(editor())) << "the host's window at the first frame";
     }
-    if (mHost.frame == HostFrame::kCaptionAndToolbar)
+    if (mHost.frame == HostFrame::kCaptionAndToolbar && !panel)
     {
       EXPECT_TRUE(window().holds(editor())) << Text(editor()) << " in " << Text(window());
+    }
+    if (mHost.afterAttached == AfterAttached::kRestoresItsSize)
+    {
+      resizeWindow(constrained(mHost.kept));
+      giveSize(window());
     }
     if (contentScale > 0.f)
       scale(contentScale);
@@ -432,6 +463,10 @@ TEST_P(EditorViewInHost, EndsEachStepWithTheEditorInTheHostsWindow)
     size_t before = host.requests.size();
     ASSERT_NO_FATAL_FAILURE(host.open(c.contentScaleOnOpening));
     ExpectSettled(host, c, "opened", before);
+    if (c.afterAttached == AfterAttached::kRestoresItsSize)
+    {
+      EXPECT_EQ(host.requests.size(), before) << "the size the host restored stands";
+    }
     if (opening == 1 && c.opensAt)
     {
       // The frames that follow keep the host's scale, whatever the monitor's.
@@ -500,7 +535,21 @@ INSTANTIATE_TEST_SUITE_P(
                   HostCase{"ToolbarAt150Percent_OnScreen1920x1200At150Percent", Answer::kFrameworkHost, 0, 1.5f, {},
                            "1656x1122", HostFrame::kCaptionAndToolbar, {1920, 1200, 144}},
                   HostCase{"FrameworkHostAt200Percent_OnScreen1920x1080At150Percent", Answer::kFrameworkHost, 0, 2.0f,
-                           {}, "2006x1360", HostFrame::kNone, {1920, 1080, 144}}),
+                           {}, "2006x1360", HostFrame::kNone, {1920, 1080, 144}},
+                  // A host that restores the size it kept for the view right after attached,
+                  // and one that attaches the view to a panel it lays out only then.
+                  HostCase{"RestoresItsSize_OnScreen1920x1200At150Percent", Answer::kConstrainsDrags, 0, 0.f, {},
+                           "1578x1069", HostFrame::kCaption, {1920, 1200, 144}, false,
+                           AfterAttached::kRestoresItsSize, {1578, 1069}},
+                  HostCase{"RestoresItsSize_OnScreen2560x1440At125Percent", Answer::kConstrainsDrags, 0, 0.f, {},
+                           "1357x920", HostFrame::kCaption, {2560, 1440, 120}, false,
+                           AfterAttached::kRestoresItsSize, {1357, 920}},
+                  HostCase{"LaysOutThePanel_OnScreen1920x1080At100Percent", Answer::kInsideRequest, 0, 0.f, {},
+                           "1180x800", HostFrame::kCaptionAndToolbar, {1920, 1080, 96}, false,
+                           AfterAttached::kLaysOutThePanel},
+                  HostCase{"LaysOutThePanel_OnScreen2560x1440At125Percent", Answer::kInsideRequest, 0, 0.f, {},
+                           "1475x1000", HostFrame::kCaptionAndToolbar, {2560, 1440, 120}, false,
+                           AfterAttached::kLaysOutThePanel}),
   [](const testing::TestParamInfo<HostCase>& info) { return std::string(info.param.name); });
 
 } // namespace
@@ -674,5 +723,89 @@ TEST(EditorViewSize, AScreenNeverChangesTheEditorsOwnSize_OnScreen1920x1080At100
   host.close();
   EXPECT_EQ(before(1.5f), "1554x1053");
   EXPECT_EQ(before(1.0f), "1400x949"); // the size its user gave it
+  EXPECT_TRUE(host.faults.empty()) << host.faults.front();
+}
+
+namespace {
+
+// The monitor the host's window is on as the machine's calls tell the plug-in in this
+// program: null for the real one; any other handle has the real one's areas, at the DPI
+// given (0: the real one's).
+HMONITOR gMonitor = nullptr;
+UINT gMonitorDpi = 0;
+
+// Replaces the machine's monitor calls for its scope.
+class MovableMonitor
+{
+public:
+  MovableMonitor()
+  {
+    using pfw::gui::RealMachine;
+    pfw::gui::Machine().monitorFromWindow = [](HWND window, DWORD flags) {
+      return gMonitor ? gMonitor : RealMachine().monitorFromWindow(window, flags);
+    };
+    pfw::gui::Machine().getMonitorInfo = [](HMONITOR monitor, MONITORINFO* info) {
+      return RealMachine().getMonitorInfo(monitor == gMonitor ? MonitorFromPoint({}, MONITOR_DEFAULTTOPRIMARY) : monitor,
+                                          info);
+    };
+    pfw::gui::Machine().getDpiForWindow = [](HWND window) {
+      return gMonitorDpi ? gMonitorDpi : RealMachine().getDpiForWindow(window);
+    };
+  }
+  ~MovableMonitor() { pfw::gui::Machine() = mBefore; }
+
+private:
+  const pfw::gui::WinMachine mBefore = pfw::gui::Machine();
+};
+
+std::wstring ThisProgram()
+{
+  wchar_t path[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, path, MAX_PATH);
+  return path;
+}
+
+} // namespace
+
+// The user drags the host's window onto another monitor and resizes it, and the host gives
+// onSize before the editor's next frame: on a monitor of the same scale the user's size
+// stands; on one of another scale the editor takes its own size there and asks for it.
+// One screen cannot show two monitors, so the plug-in runs in this program, whose machine
+// calls tell it of them.
+TEST(EditorViewSize, AUsersSizeOnAnotherMonitorStandsWhereItsScaleIsTheSame_OnScreen2560x1440At125Percent)
+{
+  ASSERT_TRUE(ScreenIs(2560, 1440, 120)) << "run through tools/wine-on-screen";
+  const MovableMonitor monitors;
+  Session session(ThisProgram().c_str());
+  ASSERT_TRUE(session.ok());
+  TestHost host(session, HostCase{"ConstrainsDrags", Answer::kConstrainsDrags, 0, 0.f, {}, nullptr,
+                                  HostFrame::kCaption, {2560, 1440, 120}, false});
+  host.open(0.f);
+  host.settle();
+  ASSERT_EQ(Text(host.editor()), "1475x1000");
+  const struct
+  {
+    uintptr_t monitor;
+    UINT dpi;
+    const char* takes;
+    size_t requests;
+  } moves[] = {
+    {0x5A3E, 0, "1300x881", 0},    // the user's size
+    {0x5A15, 144, "1560x1057", 1}, // the editor's own, the user's at 1.5
+  };
+  for (const auto& move : moves)
+  {
+    SCOPED_TRACE("monitor at " + std::to_string(move.dpi));
+    gMonitor = reinterpret_cast<HMONITOR>(move.monitor);
+    gMonitorDpi = move.dpi;
+    const size_t before = host.requests.size();
+    host.userResize({1300, 881});
+    host.settle();
+    EXPECT_EQ(Text(host.editor()), move.takes);
+    EXPECT_EQ(Text(host.window()), Text(host.editor()));
+    EXPECT_EQ(Text(host.reported()), Text(host.editor()));
+    EXPECT_EQ(host.requests.size() - before, move.requests);
+  }
+  host.close();
   EXPECT_TRUE(host.faults.empty()) << host.faults.front();
 }

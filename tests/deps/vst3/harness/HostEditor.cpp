@@ -122,9 +122,23 @@ HostWindow::~HostWindow()
 
 void HostWindow::resize(int width, int height)
 {
+  mPanelLaidOut = true;
+  sizeClientOfTopLevel(width, height + (mToolbar ? kToolbarHeight : 0));
+  placeChildren();
+}
+
+void HostWindow::leavePanelEmpty(int windowWidth, int windowHeight)
+{
+  mPanelLaidOut = false;
+  sizeClientOfTopLevel(windowWidth, windowHeight);
+  placeChildren();
+}
+
+void HostWindow::sizeClientOfTopLevel(int width, int height)
+{
   RECT outer{};
   GetWindowRect(mTopLevel, &outer);
-  const SIZE client = ClientSize(mWindow);
+  const SIZE client = ClientSize(mTopLevel);
   SetWindowPos(mTopLevel, nullptr, 0, 0, outer.right - outer.left + width - client.cx,
                outer.bottom - outer.top + height - client.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -135,8 +149,8 @@ void HostWindow::placeChildren()
     return;
   const SIZE client = ClientSize(mTopLevel);
   SetWindowPos(mToolbar, nullptr, 0, 0, client.cx, kToolbarHeight, SWP_NOZORDER | SWP_NOACTIVATE);
-  SetWindowPos(mWindow, nullptr, 0, kToolbarHeight, client.cx, std::max(0L, client.cy - kToolbarHeight),
-               SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(mWindow, nullptr, 0, kToolbarHeight, mPanelLaidOut ? client.cx : 0,
+               mPanelLaidOut ? std::max(0L, client.cy - kToolbarHeight) : 0, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 tresult HOST_CALL PlugFrame::queryInterface(const char* iid, void** obj)

@@ -45,8 +45,12 @@ public:
   HWND topLevel() const { return mTopLevel; }
   // The first child window: the plug-in's editor once attached.
   HWND editor() const { return FindWindowExW(mWindow, nullptr, nullptr, nullptr); }
-  // Gives the view's window that client size, the top-level window growing around it.
+  // Gives the view's window that client size, the top-level window growing around it; a
+  // panel left empty is laid out at that size.
   void resize(int width, int height);
+  // The top-level window of that client size with the view's window below the toolbar left
+  // empty (0 x 0), as a host that attaches a view to a panel before laying it out has it.
+  void leavePanelEmpty(int windowWidth, int windowHeight);
 
   // Told the new client size of the view's window whenever it changes, as a host's own
   // resize handler is.
@@ -56,10 +60,12 @@ private:
   friend LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   // Lays out the toolbar and the view's window in the top-level window's client area.
   void placeChildren();
+  void sizeClientOfTopLevel(int width, int height);
 
   HWND mTopLevel = nullptr;
   HWND mWindow = nullptr;
   HWND mToolbar = nullptr;
+  bool mPanelLaidOut = true;
 };
 
 // Resizes the host window as the plug-in asks, then tells the view its new size.
