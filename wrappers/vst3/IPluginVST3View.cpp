@@ -153,8 +153,15 @@ tresult VST3_CALL IPluginVST3View::onSize(ViewRect* newSize)
     return kResultOk;
   }
   // A host telling the window it has already (as many do after attached) changes nothing.
-  if (!answer && (sameWindow || rescaled))
+  if (!answer && sameWindow)
     return kResultOk;
+  // The monitor's window: the editor's size is asked for next, even one asked for before,
+  // since a scale the host gave stands and leaves that size as it was.
+  if (!answer && rescaled)
+  {
+    mAskedFor = Size{};
+    return kResultOk;
+  }
   // The editor fills a window of its own size already; fitting it again could only cost it
   // a pixel of rounding. A window the host's user gave is the editor's own size, which the
   // screen may show smaller; one the host gives in answer the editor fills as the screen

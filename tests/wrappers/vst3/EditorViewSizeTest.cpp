@@ -769,9 +769,9 @@ std::wstring ThisProgram()
 
 // The user drags the host's window onto another monitor and resizes it, and the host gives
 // onSize before the editor's next frame: on a monitor of the same scale the user's size
-// stands; on one of another scale the editor takes its own size there and asks for it.
-// One screen cannot show two monitors, so the plug-in runs in this program, whose machine
-// calls tell it of them.
+// stands; on one of another scale the editor keeps its own size there, its monitor's or
+// the host's scale, and asks for it. One screen cannot show two monitors, so the plug-in
+// runs in this program, whose machine calls tell it of them.
 TEST(EditorViewSize, AUsersSizeOnAnotherMonitorStandsWhereItsScaleIsTheSame_OnScreen2560x1440At125Percent)
 {
   ASSERT_TRUE(ScreenIs(2560, 1440, 120)) << "run through tools/wine-on-screen";
@@ -785,21 +785,26 @@ TEST(EditorViewSize, AUsersSizeOnAnotherMonitorStandsWhereItsScaleIsTheSame_OnSc
   ASSERT_EQ(Text(host.editor()), "1475x1000");
   const struct
   {
-    uintptr_t monitor;
+    uintptr_t monitor; // 0: the real one
     UINT dpi;
+    float contentScale; // the host's, given before the move (0: none)
+    Extent resize;
     const char* takes;
     size_t requests;
   } moves[] = {
-    {0x5A3E, 0, "1300x881", 0},    // the user's size
-    {0x5A15, 144, "1560x1057", 1}, // the editor's own, the user's at 1.5
+    {0x5A3E, 0, 0.f, {1300, 881}, "1300x881", 0},    // the user's size
+    {0x5A15, 144, 0.f, {1300, 881}, "1560x1057", 1}, // the editor's own, the user's at 1.5
+    {0, 0, 1.5f, {1400, 949}, "1560x1057", 1},       // the host's scale stands
   };
   for (const auto& move : moves)
   {
     SCOPED_TRACE("monitor at " + std::to_string(move.dpi));
+    if (move.contentScale > 0.f)
+      host.scale(move.contentScale);
     gMonitor = reinterpret_cast<HMONITOR>(move.monitor);
     gMonitorDpi = move.dpi;
     const size_t before = host.requests.size();
-    host.userResize({1300, 881});
+    host.userResize(move.resize);
     host.settle();
     EXPECT_EQ(Text(host.editor()), move.takes);
     EXPECT_EQ(Text(host.window()), Text(host.editor()));
