@@ -144,6 +144,7 @@ tresult VST3_CALL IPluginVST3View::onSize(ViewRect* newSize)
   // next frame follows: that window is the monitor's doing, not the user's, and the editor
   // takes its own size at the new scale and asks for it. On another monitor of the same
   // scale the window is the user's, fitted below to that monitor's room.
+  const Size editorBefore = EditorSize();
   const bool rescaled = mPlugin.FollowEditorMonitor();
   const bool answer = std::exchange(mAwaitingAnswer, false);
   // An answer to a size the editor has left since: its size now is asked for next.
@@ -163,12 +164,13 @@ tresult VST3_CALL IPluginVST3View::onSize(ViewRect* newSize)
     return kResultOk;
   }
   // The editor fills a window of its own size already; fitting it again could only cost it
-  // a pixel of rounding. A window the host's user gave is the editor's own size, which the
-  // screen may show smaller; one the host gives in answer the editor fills as the screen
-  // allows, its own size left as it is. A closed editor opens at the size it takes in this
-  // window.
+  // a pixel of rounding, unless it came to that size only by fitting itself to another
+  // monitor's room just now. A window the host's user gave is the editor's own size, which
+  // the screen may show smaller; one the host gives in answer the editor fills as the
+  // screen allows, its own size left as it is. A closed editor opens at the size it takes
+  // in this window.
   const Size window = HostWindow();
-  if (window != EditorSize())
+  if (window != EditorSize() || window != editorBefore)
   {
     if (answer)
       mPlugin.FitEditorInHostWindow(window.width, window.height);

@@ -51,8 +51,9 @@ HostOpening WhereTheHostOpens()
   DWORD process = 0;
   if (front)
     GetWindowThreadProcessId(front, &process);
-  if (front && process == GetCurrentProcessId())
-    return HostOpening{MonitorOf(front), GetWindowDpiScale(front)};
+  RECT outer{};
+  if (front && process == GetCurrentProcessId() && GetWindowRect(front, &outer))
+    return HostOpening{MonitorNear(&outer), GetWindowDpiScale(front)};
   HDC screen = GetDC(nullptr);
   const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 0;
   if (screen)

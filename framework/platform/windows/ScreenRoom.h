@@ -30,7 +30,8 @@ HostScreen HostScreenAhead();
 
 // A view shown in `parent`: the monitor of the parent's top-level window, less all that the
 // host puts around the view there (frame, title, menus, toolbars). Without such a window,
-// as before the view is shown.
+// as before the view is shown; with a parent not laid out yet (an empty client area), a
+// captioned window on that monitor at the parent's scale.
 HostScreen HostScreenAround(HWND parent);
 
 // Where a window of `size` goes in the work area `work` (its top-left corner): centred;

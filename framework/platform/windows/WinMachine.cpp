@@ -76,13 +76,11 @@ double NowMs()
 
 const WinMachine& RealMachine()
 {
-  static const WinMachine real = {IsWindows8OrLater,     IsWine,
-                                  ProbeGLChildWindow,    DpiForWindow,
-                                  AdjustWindowRectForDpi, MonitorFromWindow,
+  static const WinMachine real = {IsWindows8OrLater,     IsWine,              ProbeGLChildWindow,
+                                  DpiForWindow,          AdjustWindowRectForDpi, MonitorFromWindow,
                                   GetMonitorInfoW,       GetSystemMetrics,
-                                  RegisterTouchWindow,   GetTouchInputInfo,
-                                  CloseTouchInputHandle, GetMessageExtraInfo,
-                                  FindVBlankFunctions,   NowMs,
+                                  RegisterTouchWindow,   GetTouchInputInfo,   CloseTouchInputHandle,
+                                  GetMessageExtraInfo,   FindVBlankFunctions, NowMs,
                                   Sleep,                 ClipCursor};
   return real;
 }

@@ -9,8 +9,8 @@
 
 #include "TarnwickModule.h"
 #include "framework/platform/windows/IGuiWin.h"
-#include "framework/platform/windows/WinMachine.h"
 #include "harness/HostEditor.h"
+#include "tests/support/MachineOverride.h"
 #include "tests/support/TestScreen.h"
 
 #include <algorithm>
@@ -463,10 +463,8 @@ TEST_P(EditorViewInHost, EndsEachStepWithTheEditorInTheHostsWindow)
     size_t before = host.requests.size();
     ASSERT_NO_FATAL_FAILURE(host.open(c.contentScaleOnOpening));
     ExpectSettled(host, c, "opened", before);
-    if (c.afterAttached == AfterAttached::kRestoresItsSize)
-    {
-      EXPECT_EQ(host.requests.size(), before) << "the size the host restored stands";
-    }
+    EXPECT_TRUE(c.afterAttached != AfterAttached::kRestoresItsSize || host.requests.size() == before)
+      << "the size the host restored stands";
     if (opening == 1 && c.opensAt)
     {
       // The frames that follow keep the host's scale, whatever the monitor's.
@@ -728,35 +726,15 @@ TEST(EditorViewSize, AScreenNeverChangesTheEditorsOwnSize_OnScreen1920x1080At100
 
 namespace {
 
-// The monitor the host's window is on as the machine's calls tell the plug-in in this
-// program: null for the real one; any other handle has the real one's areas, at the DPI
-// given (0: the real one's).
-HMONITOR gMonitor = nullptr;
-UINT gMonitorDpi = 0;
-
-// Replaces the machine's monitor calls for its scope.
-class MovableMonitor
+// The monitor the host's window is on, as the machine's calls in this program tell the
+// plug-in: the real one, or another with its own work area and DPI.
+struct Monitor
 {
-public:
-  MovableMonitor()
-  {
-    using pfw::gui::RealMachine;
-    pfw::gui::Machine().monitorFromWindow = [](HWND window, DWORD flags) {
-      return gMonitor ? gMonitor : RealMachine().monitorFromWindow(window, flags);
-    };
-    pfw::gui::Machine().getMonitorInfo = [](HMONITOR monitor, MONITORINFO* info) {
-      return RealMachine().getMonitorInfo(monitor == gMonitor ? MonitorFromPoint({}, MONITOR_DEFAULTTOPRIMARY) : monitor,
-                                          info);
-    };
-    pfw::gui::Machine().getDpiForWindow = [](HWND window) {
-      return gMonitorDpi ? gMonitorDpi : RealMachine().getDpiForWindow(window);
-    };
-  }
-  ~MovableMonitor() { pfw::gui::Machine() = mBefore; }
-
-private:
-  const pfw::gui::WinMachine mBefore = pfw::gui::Machine();
+  HMONITOR handle = nullptr; // null: the real one
+  RECT area{};
+  UINT dpi = 0; // 0: the real one's
 };
+Monitor gMonitor;
 
 std::wstring ThisProgram()
 {
@@ -767,15 +745,30 @@ std::wstring ThisProgram()
 
 } // namespace
 
-// The user drags the host's window onto another monitor and resizes it, and the host gives
-// onSize before the editor's next frame: on a monitor of the same scale the user's size
-// stands; on one of another scale the editor keeps its own size there, its monitor's or
-// the host's scale, and asks for it. One screen cannot show two monitors, so the plug-in
-// runs in this program, whose machine calls tell it of them.
+// The user drags the host's window onto another monitor, and the host gives onSize of the
+// size the user gives it in the same drag before the editor's next frame: on a monitor of
+// the same scale the user's size stands, even where it is the editor's fit to that
+// monitor's room; on one of another scale the editor keeps its own size there, at its
+// monitor's scale or the host's, and asks for it. One screen cannot show two monitors, so
+// the plug-in runs in this program, whose machine calls tell it of them.
 TEST(EditorViewSize, AUsersSizeOnAnotherMonitorStandsWhereItsScaleIsTheSame_OnScreen2560x1440At125Percent)
 {
   ASSERT_TRUE(ScreenIs(2560, 1440, 120)) << "run through tools/wine-on-screen";
-  const MovableMonitor monitors;
+  const MachineOverride machine;
+  gMonitor = Monitor{};
+  using pfw::gui::RealMachine;
+  pfw::gui::Machine().monitorFromWindow = [](HWND window, DWORD flags) {
+    return gMonitor.handle ? gMonitor.handle : RealMachine().monitorFromWindow(window, flags);
+  };
+  pfw::gui::Machine().getMonitorInfo = [](HMONITOR monitor, MONITORINFO* info) {
+    if (monitor != gMonitor.handle)
+      return RealMachine().getMonitorInfo(monitor, info);
+    info->rcMonitor = info->rcWork = gMonitor.area;
+    return TRUE;
+  };
+  pfw::gui::Machine().getDpiForWindow = [](HWND window) {
+    return gMonitor.dpi ? gMonitor.dpi : RealMachine().getDpiForWindow(window);
+  };
   Session session(ThisProgram().c_str());
   ASSERT_TRUE(session.ok());
   TestHost host(session, HostCase{"ConstrainsDrags", Answer::kConstrainsDrags, 0, 0.f, {}, nullptr,
@@ -785,26 +778,29 @@ TEST(EditorViewSize, AUsersSizeOnAnotherMonitorStandsWhereItsScaleIsTheSame_OnSc
   ASSERT_EQ(Text(host.editor()), "1475x1000");
   const struct
   {
-    uintptr_t monitor; // 0: the real one
-    UINT dpi;
+    const char* move;
+    Monitor to;
     float contentScale; // the host's, given before the move (0: none)
-    Extent resize;
+    Extent resize;      // the user's (0: none)
     const char* takes;
     size_t requests;
   } moves[] = {
-    {0x5A3E, 0, 0.f, {1300, 881}, "1300x881", 0},    // the user's size
-    {0x5A15, 144, 0.f, {1300, 881}, "1560x1057", 1}, // the editor's own, the user's at 1.5
-    {0, 0, 1.5f, {1400, 949}, "1560x1057", 1},       // the host's scale stands
+    {"to a smaller monitor of the same scale, resized to the fit there",
+     {reinterpret_cast<HMONITOR>(0x5A3E), {0, 0, 1400, 900}}, 0.f, {1282, 868}, "1282x868", 0},
+    {"back", {}, 0.f, {}, "1282x868", 0},
+    {"to a monitor of another scale", {reinterpret_cast<HMONITOR>(0x5A15), {0, 0, 2560, 1440}, 144}, 0.f,
+     {1300, 881}, "1539x1042", 1},
+    {"back, under a scale the host gave", {}, 1.5f, {1400, 949}, "1539x1042", 1},
   };
   for (const auto& move : moves)
   {
-    SCOPED_TRACE("monitor at " + std::to_string(move.dpi));
+    SCOPED_TRACE(move.move);
     if (move.contentScale > 0.f)
       host.scale(move.contentScale);
-    gMonitor = reinterpret_cast<HMONITOR>(move.monitor);
-    gMonitorDpi = move.dpi;
+    gMonitor = move.to;
     const size_t before = host.requests.size();
-    host.userResize(move.resize);
+    if (move.resize.width > 0)
+      host.userResize(move.resize);
     host.settle();
     EXPECT_EQ(Text(host.editor()), move.takes);
     EXPECT_EQ(Text(host.window()), Text(host.editor()));

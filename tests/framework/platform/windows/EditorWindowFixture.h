@@ -3,6 +3,7 @@
 #include "framework/platform/windows/IGuiWin.h"
 #include "framework/platform/windows/WinMachine.h"
 #include "tests/framework/graphics/FakeDelegate.h"
+#include "tests/support/MachineOverride.h"
 #include "tests/support/MessagePump.h"
 
 #include <gtest/gtest.h>
@@ -58,13 +59,6 @@ private:
 // Visible hosts that live as long as the test program (Wine takes seconds to close a
 // visible window), reset for each use.
 HostWindow& SharedHost(int index = 0);
-
-// Puts the real machine back after a test that faked parts of it.
-struct MachineOverride
-{
-  const pfw::gui::WinMachine saved = pfw::gui::Machine();
-  ~MachineOverride() { pfw::gui::Machine() = saved; }
-};
 
 // One editor of 300 x 200 units at 30 frames per second in a host window.
 class EditorWindowTest : public ::testing::Test
