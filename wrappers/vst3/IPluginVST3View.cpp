@@ -210,9 +210,10 @@ tresult VST3_CALL IPluginVST3View::checkSizeConstraint(ViewRect* size)
   HostCallScope call;
   if (!size)
     return kResultFalse;
-  // Exactly the size the editor takes for this window, so that a host which then gives it
-  // through onSize has a window the editor fills: a size the editor takes stays as it is,
-  // and in any other window the edge the user drags drives the editor's size.
+  // Exactly the size the editor takes for this window on this screen, so that a host which
+  // then gives it through onSize has a window the editor fills: a size the editor takes
+  // stays as it is, and in any other window the edge the user drags drives the editor's
+  // size, up to the largest size the room of the host's window holds.
   const Size asked{size->getWidth(), size->getHeight()};
   Size answer = asked;
   mPlugin.EditorSizeForWindow(answer.width, answer.height, IEditorDelegate::DrivingSides::kBoth);
@@ -220,6 +221,12 @@ tresult VST3_CALL IPluginVST3View::checkSizeConstraint(ViewRect* size)
   {
     answer = asked;
     mPlugin.EditorSizeForWindow(answer.width, answer.height, DraggedSides(asked));
+  }
+  const SIZE room = ScreenOfHost().room;
+  if (answer.width > room.cx || answer.height > room.cy)
+  {
+    answer = Size{std::min<int>(answer.width, room.cx), std::min<int>(answer.height, room.cy)};
+    mPlugin.EditorSizeForWindow(answer.width, answer.height, IEditorDelegate::DrivingSides::kBoth);
   }
   mLastConstrained = answer;
   size->right = size->left + answer.width;
@@ -254,6 +261,18 @@ IPluginVST3View::Size IPluginVST3View::EditorSize() const
 
 void IPluginVST3View::AskHostForEditorSize()
 {
+  // A host may lay out the view's parent after attached, or put bars of its own around it,
+  // leaving less room than the editor took: the editor shows no more than the room its
+  // host's window leaves now. A room that came with another monitor is fitted at that
+  // monitor's scale, as the editor's next frame would; and like those frames, not while a
+  // drag holds the mouse.
+  if (isAttached() && ActsOnEditor() && HostCallScope::Depth() == 0 && !GetCapture())
+  {
+    const SIZE room = ScreenOfHost().room;
+    const Size editor = EditorSize();
+    if ((editor.width > room.cx || editor.height > room.cy) && !mPlugin.FollowEditorMonitor())
+      mPlugin.FitEditorToScreen();
+  }
   RequestEditorSize(0);
 }
 

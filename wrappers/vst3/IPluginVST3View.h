@@ -39,7 +39,8 @@ public:
   Steinberg::IPlugView* plugView() { return this; }
 
   // The idle tick: while the view shows the editor and no call between the host and the
-  // plug-in is under way, asks the host's frame once for an editor size its window does not
+  // plug-in is under way, fits the editor to the room the host's window leaves where it
+  // shows more, and asks the host's frame once for an editor size its window does not
   // have. The view takes that size in the onSize that follows; until then it reports the
   // host's window.
   void AskHostForEditorSize();

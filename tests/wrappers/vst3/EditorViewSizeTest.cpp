@@ -1,9 +1,10 @@
 // The editor view in the windows of hosts that answer its resize handshake in the ways real
 // hosts do, through the real module, over many openings in one process: the user sizes the
-// host's window, the host changes the content scale, the user drags the editor's own
-// corner. Once each step's messages are handled, a host that follows the handshake has a
-// window of the editor's size, which the view reports; any other holds the editor fitted
-// inside its window; and a size the editor takes is answered unchanged. The view asks for
+// host's window and drags its edge, the host changes the content scale, the user drags the
+// editor's own corner. Once each step's messages are handled, a host that follows the
+// handshake has a window of the editor's size, which the view reports, within its screen;
+// any other holds the editor fitted inside its window; and a size the editor takes is
+// answered unchanged. The view asks for
 // at most two sizes a step, each once, only while it is shown, and never from inside one of
 // the host's calls but the content scale's own.
 
@@ -92,8 +93,11 @@ enum class AfterAttached
   // checkSizeConstraint, and gives onSize.
   kRestoresItsSize,
   // Has attached the view to a panel below its toolbar that it had not laid out (0 x 0,
-  // in a window of 1400 x 940), lays it out at getSize and gives onSize.
+  // in a window of 1400 x 940, which it sizes around the panel even beyond the screen),
+  // lays it out at getSize and gives onSize.
   kLaysOutThePanel,
+  // The same, giving no onSize: the panel has the size the view reported.
+  kLaysOutThePanelWithoutOnSize,
 };
 
 struct HostCase
@@ -114,6 +118,9 @@ struct HostCase
   bool givesContentScales = true;
   AfterAttached afterAttached = AfterAttached::kNothing;
   Extent kept{}; // the size a host that restores one kept
+  // The editor's sizes as its user drags the right edge of the host's window wider in six
+  // steps of 40 pixels from its opening size (null: not compared).
+  const char* dragSteps = nullptr;
 };
 
 constexpr const char* kScaleCall = "setContentScaleFactor";
@@ -181,10 +188,15 @@ public:
   {
     IPlugView* view = mSession.instance.controller->createView("editor");
     ASSERT_NE(view, nullptr);
-    const bool panel = mHost.afterAttached == AfterAttached::kLaysOutThePanel;
+    const bool panel = mHost.afterAttached == AfterAttached::kLaysOutThePanel ||
+                       mHost.afterAttached == AfterAttached::kLaysOutThePanelWithoutOnSize;
+    const bool tellsItsSize = mHost.afterAttached != AfterAttached::kLaysOutThePanelWithoutOnSize;
     ViewRect size{};
     if (panel)
+    {
+      mWindow.allowBeyondScreen();
       mWindow.leavePanelEmpty(1400, 940);
+    }
     else
     {
       view->getSize(&size);
@@ -194,12 +206,11 @@ public:
     ASSERT_EQ(hostCall("attached", [&] { return view->attached(mWindow.handle(), "HWND"); }), kOk);
     mView = view;
     if (panel)
-    {
       resizeWindow(reported());
+    if (panel && tellsItsSize)
       giveSize(window());
-    }
     // A host that gives onSize of its window tells it once more now, as many do.
-    if (mHost.answer == Answer::kInsideRequest)
+    if (mHost.answer == Answer::kInsideRequest && tellsItsSize)
       giveSize(window());
     // A host's window has at least a captioned frame around the view, which the size
     // reported allows for, so its window holds the editor from the first frame on. One
@@ -358,6 +369,12 @@ public:
     return Of(size);
   }
 
+  // Whether the host gives its user's drags the size checkSizeConstraint answers.
+  bool constrainsDrags() const
+  {
+    return mHost.answer == Answer::kConstrainsDrags || mHost.answer == Answer::kFrameworkHost;
+  }
+
   std::vector<Extent> requests;
   std::vector<std::string> faults;
 
@@ -369,10 +386,6 @@ private:
     const tresult result = call();
     mCalls.pop_back();
     return result;
-  }
-  bool constrainsDrags() const
-  {
-    return mHost.answer == Answer::kConstrainsDrags || mHost.answer == Answer::kFrameworkHost;
   }
   void giveSize(const Extent& size)
   {
@@ -407,8 +420,9 @@ class EditorViewInHost : public testing::TestWithParam<HostCase>
 };
 
 // After a step: a host that follows the handshake has a window of the editor's size, which
-// the view reports, unless even the editor's smallest size is larger than its screen
-// allows; any other holds the editor inside its window, or at its smallest.
+// the view reports, its whole window within the work area, unless even the editor's
+// smallest size is larger than its screen allows; any other holds the editor inside its
+// window, or at its smallest.
 void ExpectSettled(TestHost& host, const HostCase& c, const std::string& step, size_t requestsBefore)
 {
   SCOPED_TRACE(step);
@@ -428,11 +442,8 @@ void ExpectSettled(TestHost& host, const HostCase& c, const std::string& step, s
     EXPECT_EQ(Text(window), Text(editor)) << "the host's window";
     EXPECT_EQ(Text(host.reported()), Text(editor)) << "the view's size";
     RECT inside{};
-    if (c.frame != HostFrame::kNone)
-    {
-      EXPECT_TRUE(IntersectRect(&inside, &whole, &work) && EqualRect(&inside, &whole))
-        << "the host's whole window, around " << Text(window);
-    }
+    EXPECT_TRUE(editor == smallest || (IntersectRect(&inside, &whole, &work) && EqualRect(&inside, &whole)))
+      << "the host's whole window, around " << Text(window);
   }
   else
     EXPECT_TRUE(window.holds(editor) || editor == smallest) << "editor " << Text(editor) << " in " << Text(window);
@@ -470,6 +481,21 @@ TEST_P(EditorViewInHost, EndsEachStepWithTheEditorInTheHostsWindow)
       // The frames that follow keep the host's scale, whatever the monitor's.
       EXPECT_TRUE(host.settle(10));
       EXPECT_EQ(Text(host.editor()), c.opensAt);
+    }
+    // Its user drags the right edge wider, as hosts resize: the size a host takes from
+    // checkSizeConstraint stands, up to the largest its screen holds.
+    std::string dragged;
+    for (int step = 1; step <= 6 && opening == 1; ++step)
+    {
+      before = host.requests.size();
+      host.userResize(Extent{host.window().width + 40, host.window().height});
+      ExpectSettled(host, c, "right edge dragged, step " + std::to_string(step), before);
+      EXPECT_TRUE(!host.constrainsDrags() || host.requests.size() == before) << "the answer stands, step " << step;
+      dragged += (dragged.empty() ? "" : " ") + Text(host.editor());
+    }
+    if (opening == 1 && c.dragSteps)
+    {
+      EXPECT_EQ(dragged, c.dragSteps);
     }
     for (const Extent size : {Extent{1300, 700}, Extent{1500, 1000}, Extent{1400, 800}, Extent{1180, 1000},
                               Extent{2000, 1400}, Extent{900, 600}})
@@ -547,14 +573,36 @@ INSTANTIATE_TEST_SUITE_P(
                            AfterAttached::kLaysOutThePanel},
                   HostCase{"LaysOutThePanel_OnScreen2560x1440At125Percent", Answer::kInsideRequest, 0, 0.f, {},
                            "1475x1000", HostFrame::kCaptionAndToolbar, {2560, 1440, 120}, false,
-                           AfterAttached::kLaysOutThePanel}),
+                           AfterAttached::kLaysOutThePanel},
+                  // Where the room of a captioned window is larger than the room the panel
+                  // leaves below its toolbar, the editor takes the panel's room once it is
+                  // laid out, whether the host tells the view or only answers its request.
+                  HostCase{"LaysOutThePanel_OnScreen1366x768At100Percent", Answer::kInsideRequest, 0, 0.f, {},
+                           "1035x701", HostFrame::kCaptionAndToolbar, {1366, 768, 96}, false,
+                           AfterAttached::kLaysOutThePanel},
+                  HostCase{"LaysOutThePanel_OnScreen1920x1200At150Percent", Answer::kInsideRequest, 0, 0.f, {},
+                           "1656x1122", HostFrame::kCaptionAndToolbar, {1920, 1200, 144}, false,
+                           AfterAttached::kLaysOutThePanel},
+                  HostCase{"LaysOutThePanelWithoutOnSize_OnScreen1366x768At100Percent", Answer::kInsideRequest, 0,
+                           0.f, {}, "1035x701", HostFrame::kCaptionAndToolbar, {1366, 768, 96}, false,
+                           AfterAttached::kLaysOutThePanelWithoutOnSize},
+                  // A captioned host that gives its user's drags the size checkSizeConstraint
+                  // answers: past the room its screen leaves, the drag stops there.
+                  HostCase{"ConstrainsDrags_OnScreen1366x768At100Percent", Answer::kConstrainsDrags, 0, 0.f, {},
+                           "1094x741", HostFrame::kCaption, {1366, 768, 96}, false},
+                  HostCase{"ConstrainsDrags_OnScreen1920x1200At150Percent", Answer::kConstrainsDrags, 0, 0.f, {},
+                           "1716x1162", HostFrame::kCaption, {1920, 1200, 144}, false},
+                  HostCase{"ConstrainsDrags_OnScreen1920x1080At100Percent", Answer::kConstrainsDrags, 0, 0.f, {},
+                           "1180x800", HostFrame::kCaption, {1920, 1080, 96}, false, AfterAttached::kNothing, {},
+                           "1220x827 1260x854 1300x882 1340x909 1380x936 1420x963"}),
   [](const testing::TestParamInfo<HostCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 
 // A host asks while its user drags one edge of its window, from the editor's own 1180 x 800:
 // the side dragged drives the editor's size and the other follows its proportions; a drag
-// of both takes the largest size that fits, and below the smallest size the smallest, the
+// of both takes the largest size that fits, past the room of a captioned window on the
+// screen the largest size that room holds, and below the smallest size the smallest, the
 // left and top edges kept.
 TEST(EditorViewSize, ASizeConstraintFollowsTheEdgeTheUserDrags)
 {
@@ -565,7 +613,7 @@ TEST(EditorViewSize, ASizeConstraintFollowsTheEdgeTheUserDrags)
   } cases[] = {
     {{0, 0, 1400, 800}, "0,0,1400x949"},   // wider only
     {{0, 0, 1180, 1000}, "0,0,1475x1000"}, // taller only
-    {{0, 0, 5000, 800}, "0,0,1770x1200"},  // wider than the largest
+    {{0, 0, 5000, 800}, "0,0,1554x1053"},  // wider than the screen holds
     {{0, 0, 1300, 700}, "0,0,1033x700"},   // both
     {{10, 20, 110, 120}, "10,20,1003x680"},
   };

@@ -74,6 +74,11 @@ BOOL CALLBACK CountWindow(HWND window, LPARAM counter)
 LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
   auto* host = reinterpret_cast<HostWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (message == WM_GETMINMAXINFO && host && host->mBeyondScreen)
+  {
+    reinterpret_cast<MINMAXINFO*>(lParam)->ptMaxTrackSize = POINT{0x7FFF, 0x7FFF};
+    return 0;
+  }
   if (message == WM_SIZE && host && window == host->mTopLevel)
   {
     host->placeChildren();

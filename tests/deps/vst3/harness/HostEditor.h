@@ -51,6 +51,9 @@ public:
   // The top-level window of that client size with the view's window below the toolbar left
   // empty (0 x 0), as a host that attaches a view to a panel before laying it out has it.
   void leavePanelEmpty(int windowWidth, int windowHeight);
+  // Lets the top-level window take any size it is given, beyond the screen as well, as a
+  // host's window does that answers Windows' question of its largest size itself.
+  void allowBeyondScreen() { mBeyondScreen = true; }
 
   // Told the new client size of the view's window whenever it changes, as a host's own
   // resize handler is.
@@ -66,6 +69,7 @@ private:
   HWND mWindow = nullptr;
   HWND mToolbar = nullptr;
   bool mPanelLaidOut = true;
+  bool mBeyondScreen = false;
 };
 
 // Resizes the host window as the plug-in asks, then tells the view its new size.
