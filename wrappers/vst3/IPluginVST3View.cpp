@@ -263,15 +263,24 @@ void IPluginVST3View::AskHostForEditorSize()
 {
   // A host may lay out the view's parent after attached, or put bars of its own around it,
   // leaving less room than the editor took: the editor shows no more than the room its
-  // host's window leaves now. A room that came with another monitor is fitted at that
-  // monitor's scale, as the editor's next frame would; and like those frames, not while a
+  // host's window leaves now, down to its smallest size. Only a room measured counts (a
+  // minimized window tells none), a room that came with another monitor is fitted at that
+  // monitor's scale, as the editor's next frame would, and like those frames not while a
   // drag holds the mouse.
   if (isAttached() && ActsOnEditor() && HostCallScope::Depth() == 0 && !GetCapture())
   {
-    const SIZE room = ScreenOfHost().room;
+    const gui::HostScreen screen = ScreenOfHost();
     const Size editor = EditorSize();
-    if ((editor.width > room.cx || editor.height > room.cy) && !mPlugin.FollowEditorMonitor())
-      mPlugin.FitEditorToScreen();
+    Size largest{screen.room.cx, screen.room.cy};
+    if (screen.measured && (editor.width > largest.width || editor.height > largest.height))
+    {
+      mPlugin.EditorSizeForWindow(largest.width, largest.height, IEditorDelegate::DrivingSides::kBoth);
+      if (editor != largest)
+      {
+        mPlugin.FollowEditorMonitor();
+        mPlugin.FitEditorToScreen();
+      }
+    }
   }
   RequestEditorSize(0);
 }

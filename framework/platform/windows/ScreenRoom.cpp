@@ -124,7 +124,7 @@ HostScreen HostScreenAround(HWND parent)
   RECT seen = outer;
   if (IsZoomed(top))
     IntersectRect(&seen, &outer, &monitor.rcWork);
-  return HostScreen{ClientRoomIn(monitor.rcWork, ExtentAround(seen, client)), scale};
+  return HostScreen{ClientRoomIn(monitor.rcWork, ExtentAround(seen, client)), scale, true};
 }
 
 SIZE ClientRoomIn(const RECT& work, SIZE frame)

@@ -21,6 +21,8 @@ struct HostScreen
 {
   SIZE room;
   float scale;
+  // Measured around a parent the host has laid out; otherwise estimated as a host opens.
+  bool measured = false;
 };
 
 // Before a host shows a view: it opens its window on the monitor of its own main window (the

@@ -4,9 +4,8 @@
 // editor's own corner. Once each step's messages are handled, a host that follows the
 // handshake has a window of the editor's size, which the view reports, within its screen;
 // any other holds the editor fitted inside its window; and a size the editor takes is
-// answered unchanged. The view asks for
-// at most two sizes a step, each once, only while it is shown, and never from inside one of
-// the host's calls but the content scale's own.
+// answered unchanged. The view asks for at most two sizes a step, each once, only while it
+// is shown, and never from inside one of the host's calls but the content scale's own.
 
 #include "TarnwickModule.h"
 #include "framework/platform/windows/IGuiWin.h"
@@ -330,6 +329,13 @@ public:
   }
 
   Extent window() const { return ClientOf(mWindow.handle()); }
+  // The user minimizes the host's window and later shows it again, without activating it.
+  void minimizeAndRestore()
+  {
+    ShowWindow(mWindow.topLevel(), SW_SHOWMINNOACTIVE);
+    settle();
+    ShowWindow(mWindow.topLevel(), SW_SHOWNOACTIVATE);
+  }
   // The host's whole window, and the work area of its monitor.
   std::pair<RECT, RECT> wholeWindowAndWorkArea() const
   {
@@ -354,13 +360,13 @@ public:
   }
   // The editor's smallest size at the current content scale.
   Extent smallest() { return constrained(Extent{1, 1}); }
-  // The size a view not yet shown reports once the host gave it a content scale.
+  // The size a view not yet shown reports once the host gave it a content scale, if any.
   Extent reportedBeforeShown(float contentScale)
   {
     IPlugView* view = mSession.instance.controller->createView("editor");
     auto* scaling = ask<IPlugViewContentScaleSupport>(view, iids::PlugViewContentScaleSupport);
     EXPECT_NE(scaling, nullptr);
-    if (scaling)
+    if (scaling && contentScale > 0.f)
       scaling->setContentScaleFactor(contentScale);
     releaseAndClear(scaling);
     ViewRect size{};
@@ -442,7 +448,7 @@ void ExpectSettled(TestHost& host, const HostCase& c, const std::string& step, s
     EXPECT_EQ(Text(window), Text(editor)) << "the host's window";
     EXPECT_EQ(Text(host.reported()), Text(editor)) << "the view's size";
     RECT inside{};
-    EXPECT_TRUE(editor == smallest || (IntersectRect(&inside, &whole, &work) && EqualRect(&inside, &whole)))
+    EXPECT_TRUE(!room.holds(smallest) || (IntersectRect(&inside, &whole, &work) && EqualRect(&inside, &whole)))
       << "the host's whole window, around " << Text(window);
   }
   else
@@ -564,7 +570,8 @@ INSTANTIATE_TEST_SUITE_P(
                   // and one that attaches the view to a panel it lays out only then.
                   HostCase{"RestoresItsSize_OnScreen1920x1200At150Percent", Answer::kConstrainsDrags, 0, 0.f, {},
                            "1578x1069", HostFrame::kCaption, {1920, 1200, 144}, false,
-                           AfterAttached::kRestoresItsSize, {1578, 1069}},
+                           AfterAttached::kRestoresItsSize, {1578, 1069},
+                           "1618x1098 1657x1123 1696x1150 1716x1162 1716x1162 1716x1162"},
                   HostCase{"RestoresItsSize_OnScreen2560x1440At125Percent", Answer::kConstrainsDrags, 0, 0.f, {},
                            "1357x920", HostFrame::kCaption, {2560, 1440, 120}, false,
                            AfterAttached::kRestoresItsSize, {1357, 920}},
@@ -741,7 +748,8 @@ TEST(EditorViewSize, AHostThatNeverAnswersIsAskedForEachNewSizeOnce)
 // A view given content scales before it is shown, opened where the screen holds its own
 // size and resized by its user: the screen limits the size it reports and shows, never the
 // size it keeps. The host's window is borderless, so the whole screen is its room, more
-// than the captioned window that a view not yet shown counts on.
+// than the captioned window that a view not yet shown counts on, and a minimized window
+// tells none.
 TEST(EditorViewSize, AScreenNeverChangesTheEditorsOwnSize_OnScreen1920x1080At100Percent)
 {
   ASSERT_TRUE(ScreenIs(1920, 1080, 96)) << "run through tools/wine-on-screen";
@@ -762,6 +770,8 @@ TEST(EditorViewSize, AScreenNeverChangesTheEditorsOwnSize_OnScreen1920x1080At100
   EXPECT_EQ(before(1.33f), "1554x1053"); // its own 1569 x 1064, limited
   host.open(0.f);
   EXPECT_EQ(shown(), "1569x1064"); // where the screen holds its own size
+  host.minimizeAndRestore(); // a minimized window tells no room
+  EXPECT_EQ(shown(), "1569x1064");
   host.scale(1.0f);
   EXPECT_EQ(shown(), "1180x800");
   host.userResize({1400, 949});
@@ -769,6 +779,27 @@ TEST(EditorViewSize, AScreenNeverChangesTheEditorsOwnSize_OnScreen1920x1080At100
   host.close();
   EXPECT_EQ(before(1.5f), "1554x1053");
   EXPECT_EQ(before(1.0f), "1400x949"); // the size its user gave it
+  EXPECT_TRUE(host.faults.empty()) << host.faults.front();
+}
+
+// A host that lays out its panel below a toolbar after attached leaves less room than a
+// captioned window: the editor shows that room's size, and keeps its own, which a view not
+// yet shown reports held to a captioned window.
+TEST(EditorViewSize, APanelsRoomLeavesTheEditorsOwnSize_OnScreen1366x768At100Percent)
+{
+  ASSERT_TRUE(ScreenIs(1366, 768, 96)) << "run through tools/wine-on-screen";
+  Session session;
+  ASSERT_TRUE(session.ok());
+  TestHost host(session, HostCase{"LaysOutThePanel", Answer::kInsideRequest, 0, 0.f, {}, nullptr,
+                                  HostFrame::kCaptionAndToolbar, {1366, 768, 96}, false,
+                                  AfterAttached::kLaysOutThePanel});
+  const std::string ownSize = Text(host.reportedBeforeShown(0.f));
+  EXPECT_EQ(ownSize, "1094x741");
+  host.open(0.f);
+  host.settle();
+  EXPECT_EQ(Text(host.editor()), "1035x701");
+  host.close();
+  EXPECT_EQ(Text(host.reportedBeforeShown(0.f)), ownSize);
   EXPECT_TRUE(host.faults.empty()) << host.faults.front();
 }
 
