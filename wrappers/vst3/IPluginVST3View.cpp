@@ -222,12 +222,7 @@ tresult VST3_CALL IPluginVST3View::checkSizeConstraint(ViewRect* size)
     answer = asked;
     mPlugin.EditorSizeForWindow(answer.width, answer.height, DraggedSides(asked));
   }
-  const SIZE room = ScreenOfHost().room;
-  if (answer.width > room.cx || answer.height > room.cy)
-  {
-    answer = Size{std::min<int>(answer.width, room.cx), std::min<int>(answer.height, room.cy)};
-    mPlugin.EditorSizeForWindow(answer.width, answer.height, IEditorDelegate::DrivingSides::kBoth);
-  }
+  answer = HeldToRoom(answer, ScreenOfHost().room);
   mLastConstrained = answer;
   size->right = size->left + answer.width;
   size->bottom = size->top + answer.height;
@@ -259,6 +254,15 @@ IPluginVST3View::Size IPluginVST3View::EditorSize() const
   return Size{mPlugin.GetEditorWidth(), mPlugin.GetEditorHeight()};
 }
 
+IPluginVST3View::Size IPluginVST3View::HeldToRoom(const Size& size, const SIZE& room) const
+{
+  if (size.width <= room.cx && size.height <= room.cy)
+    return size;
+  Size held{std::min<int>(size.width, room.cx), std::min<int>(size.height, room.cy)};
+  mPlugin.EditorSizeForWindow(held.width, held.height, IEditorDelegate::DrivingSides::kBoth);
+  return held;
+}
+
 void IPluginVST3View::AskHostForEditorSize()
 {
   // A host may lay out the view's parent after attached, or put bars of its own around it,
@@ -271,15 +275,10 @@ void IPluginVST3View::AskHostForEditorSize()
   {
     const gui::HostScreen screen = ScreenOfHost();
     const Size editor = EditorSize();
-    Size largest{screen.room.cx, screen.room.cy};
-    if (screen.measured && (editor.width > largest.width || editor.height > largest.height))
+    if (screen.measured && HeldToRoom(editor, screen.room) != editor)
     {
-      mPlugin.EditorSizeForWindow(largest.width, largest.height, IEditorDelegate::DrivingSides::kBoth);
-      if (editor != largest)
-      {
-        mPlugin.FollowEditorMonitor();
-        mPlugin.FitEditorToScreen();
-      }
+      mPlugin.FollowEditorMonitor();
+      mPlugin.FitEditorToScreen();
     }
   }
   RequestEditorSize(0);
