@@ -78,6 +78,8 @@ tresult VST3_CALL IPluginVST3View::attached(void* parent, FIDString type)
   mAskedFor = Size{};
   mFittedSize = Size{};
   mAwaitingAnswer = false;
+  RECT parentArea{};
+  mHostLaysOutParent = GetClientRect(static_cast<HWND>(parent), &parentArea) && IsRectEmpty(&parentArea);
   return kResultOk;
 }
 
@@ -147,6 +149,7 @@ tresult VST3_CALL IPluginVST3View::onSize(ViewRect* newSize)
   const Size editorBefore = EditorSize();
   const bool rescaled = mPlugin.FollowEditorMonitor();
   const bool answer = std::exchange(mAwaitingAnswer, false);
+  const bool layout = std::exchange(mHostLaysOutParent, false);
   // An answer to a size the editor has left since: its size now is asked for next.
   if (answer && EditorSize() != mAskedFor)
   {
@@ -166,13 +169,13 @@ tresult VST3_CALL IPluginVST3View::onSize(ViewRect* newSize)
   // The editor fills a window of its own size already; fitting it again could only cost it
   // a pixel of rounding, unless it came to that size only by fitting itself to another
   // monitor's room just now. A window the host's user gave is the editor's own size, which
-  // the screen may show smaller; one the host gives in answer the editor fills as the
-  // screen allows, its own size left as it is. A closed editor opens at the size it takes
-  // in this window.
+  // the screen may show smaller; one the host gives in answer, or as its first layout of
+  // the parent, the editor fills as the screen allows, its own size left as it is. A
+  // closed editor opens at the size it takes in this window.
   const Size window = HostWindow();
   if (window != EditorSize() || window != editorBefore)
   {
-    if (answer)
+    if (answer || layout)
       mPlugin.FitEditorInHostWindow(window.width, window.height);
     else
       mPlugin.TakeHostWindowAsOwnSize(window.width, window.height);
@@ -275,6 +278,11 @@ void IPluginVST3View::AskHostForEditorSize()
   {
     const gui::HostScreen screen = ScreenOfHost();
     const Size editor = EditorSize();
+    // A parent laid out by now that the host told nothing of has the size the view
+    // reported, or the fit below follows it; any window the host tells of later is its
+    // user's.
+    if (screen.measured)
+      mHostLaysOutParent = false;
     if (screen.measured && HeldToRoom(editor, screen.room) != editor)
     {
       mPlugin.FollowEditorMonitor();

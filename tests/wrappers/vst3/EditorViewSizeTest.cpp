@@ -97,6 +97,9 @@ enum class AfterAttached
   kLaysOutThePanel,
   // The same, giving no onSize: the panel has the size the view reported.
   kLaysOutThePanelWithoutOnSize,
+  // Like kLaysOutThePanel in a window that Windows holds to the screen, so that on a small
+  // screen the panel it tells the view of is smaller than the size the view reported.
+  kLaysOutThePanelHeldToTheScreen,
 };
 
 struct HostCase
@@ -187,13 +190,14 @@ public:
   {
     IPlugView* view = mSession.instance.controller->createView("editor");
     ASSERT_NE(view, nullptr);
-    const bool panel = mHost.afterAttached == AfterAttached::kLaysOutThePanel ||
-                       mHost.afterAttached == AfterAttached::kLaysOutThePanelWithoutOnSize;
+    const bool panel = mHost.afterAttached != AfterAttached::kNothing &&
+                       mHost.afterAttached != AfterAttached::kRestoresItsSize;
     const bool tellsItsSize = mHost.afterAttached != AfterAttached::kLaysOutThePanelWithoutOnSize;
     ViewRect size{};
     if (panel)
     {
-      mWindow.allowBeyondScreen();
+      if (mHost.afterAttached != AfterAttached::kLaysOutThePanelHeldToTheScreen)
+        mWindow.allowBeyondScreen();
       mWindow.leavePanelEmpty(1400, 940);
     }
     else
@@ -593,6 +597,9 @@ INSTANTIATE_TEST_SUITE_P(
                   HostCase{"LaysOutThePanelWithoutOnSize_OnScreen1366x768At100Percent", Answer::kInsideRequest, 0,
                            0.f, {}, "1035x701", HostFrame::kCaptionAndToolbar, {1366, 768, 96}, false,
                            AfterAttached::kLaysOutThePanelWithoutOnSize},
+                  HostCase{"LaysOutThePanelHeldToTheScreen_OnScreen1366x768At100Percent", Answer::kInsideRequest, 0,
+                           0.f, {}, "1035x701", HostFrame::kCaptionAndToolbar, {1366, 768, 96}, false,
+                           AfterAttached::kLaysOutThePanelHeldToTheScreen},
                   // A captioned host that gives its user's drags the size checkSizeConstraint
                   // answers: past the room its screen leaves, the drag stops there.
                   HostCase{"ConstrainsDrags_OnScreen1366x768At100Percent", Answer::kConstrainsDrags, 0, 0.f, {},
@@ -784,23 +791,26 @@ TEST(EditorViewSize, AScreenNeverChangesTheEditorsOwnSize_OnScreen1920x1080At100
 
 // A host that lays out its panel below a toolbar after attached leaves less room than a
 // captioned window: the editor shows that room's size, and keeps its own, which a view not
-// yet shown reports held to a captioned window.
+// yet shown reports held to a captioned window. So does a panel Windows held to the screen,
+// which is the host's layout, not its user's size.
 TEST(EditorViewSize, APanelsRoomLeavesTheEditorsOwnSize_OnScreen1366x768At100Percent)
 {
   ASSERT_TRUE(ScreenIs(1366, 768, 96)) << "run through tools/wine-on-screen";
-  Session session;
-  ASSERT_TRUE(session.ok());
-  TestHost host(session, HostCase{"LaysOutThePanel", Answer::kInsideRequest, 0, 0.f, {}, nullptr,
-                                  HostFrame::kCaptionAndToolbar, {1366, 768, 96}, false,
-                                  AfterAttached::kLaysOutThePanel});
-  const std::string ownSize = Text(host.reportedBeforeShown(0.f));
-  EXPECT_EQ(ownSize, "1094x741");
-  host.open(0.f);
-  host.settle();
-  EXPECT_EQ(Text(host.editor()), "1035x701");
-  host.close();
-  EXPECT_EQ(Text(host.reportedBeforeShown(0.f)), ownSize);
-  EXPECT_TRUE(host.faults.empty()) << host.faults.front();
+  for (const AfterAttached layout : {AfterAttached::kLaysOutThePanel, AfterAttached::kLaysOutThePanelHeldToTheScreen})
+  {
+    Session session;
+    ASSERT_TRUE(session.ok());
+    TestHost host(session, HostCase{"LaysOutThePanel", Answer::kInsideRequest, 0, 0.f, {}, nullptr,
+                                    HostFrame::kCaptionAndToolbar, {1366, 768, 96}, false, layout});
+    const std::string ownSize = Text(host.reportedBeforeShown(0.f));
+    EXPECT_EQ(ownSize, "1094x741");
+    host.open(0.f);
+    host.settle();
+    EXPECT_EQ(Text(host.editor()), "1035x701");
+    host.close();
+    EXPECT_EQ(Text(host.reportedBeforeShown(0.f)), ownSize) << "held to the screen: " << (layout != AfterAttached::kLaysOutThePanel);
+    EXPECT_TRUE(host.faults.empty()) << host.faults.front();
+  }
 }
 
 namespace {
