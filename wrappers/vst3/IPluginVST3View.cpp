@@ -270,17 +270,16 @@ void IPluginVST3View::AskHostForEditorSize()
 {
   // A host may lay out the view's parent after attached, or put bars of its own around it,
   // leaving less room than the editor took: the editor shows no more than the room its
-  // host's window leaves now, down to its smallest size. Only a room measured counts (a
-  // minimized window tells none), a room that came with another monitor is fitted at that
-  // monitor's scale, as the editor's next frame would, and like those frames not while a
-  // drag holds the mouse.
+  // host's window leaves now, down to its smallest size.
+  // - Only a room measured around a laid-out parent counts: a minimized window tells none.
+  // - A room on another monitor is fitted at that monitor's scale, as the next frame would.
+  // - Like the editor's frames, not while a drag holds the mouse.
   if (isAttached() && ActsOnEditor() && HostCallScope::Depth() == 0 && !GetCapture())
   {
     const gui::HostScreen screen = ScreenOfHost();
     const Size editor = EditorSize();
-    // A parent laid out by now that the host told nothing of has the size the view
-    // reported, or the fit below follows it; any window the host tells of later is its
-    // user's.
+    // A parent laid out without a word from the host has the size the view reported, or
+    // the fit below asks for one; a window the host tells of from now on is its user's.
     if (screen.measured)
       mHostLaysOutParent = false;
     if (screen.measured && HeldToRoom(editor, screen.room) != editor)

@@ -62,8 +62,8 @@ private:
   // The editor's answer to a key, or kResultFalse for a key this host keeps for itself.
   Steinberg::tresult PassKey(bool down, Steinberg::char16 key, Steinberg::int16 keyCode, Steinberg::int16 modifiers);
   Size EditorSize() const;
-  // A size the room holds as it is; past the room, the size the editor takes in the window
-  // the room leaves of it (its smallest where the room holds none).
+  // A size the room holds as it is; past the room, the largest size the editor takes
+  // within the room, never below its smallest.
   Size HeldToRoom(const Size& size, const SIZE& room) const;
   // The host's window: the size getSize gave before the view was shown, or the last onSize.
   Size HostWindow() const { return Size{rect.getWidth(), rect.getHeight()}; }
