@@ -78,8 +78,7 @@ tresult VST3_CALL IPluginVST3View::attached(void* parent, FIDString type)
   mAskedFor = Size{};
   mFittedSize = Size{};
   mAwaitingAnswer = false;
-  RECT parentArea{};
-  mHostLaysOutParent = GetClientRect(static_cast<HWND>(parent), &parentArea) && IsRectEmpty(&parentArea);
+  mHostPlacesView = true;
   return kResultOk;
 }
 
@@ -149,7 +148,6 @@ tresult VST3_CALL IPluginVST3View::onSize(ViewRect* newSize)
   const Size editorBefore = EditorSize();
   const bool rescaled = mPlugin.FollowEditorMonitor();
   const bool answer = std::exchange(mAwaitingAnswer, false);
-  const bool layout = std::exchange(mHostLaysOutParent, false);
   // An answer to a size the editor has left since: its size now is asked for next.
   if (answer && EditorSize() != mAskedFor)
   {
@@ -169,13 +167,15 @@ tresult VST3_CALL IPluginVST3View::onSize(ViewRect* newSize)
   // The editor fills a window of its own size already; fitting it again could only cost it
   // a pixel of rounding, unless it came to that size only by fitting itself to another
   // monitor's room just now. A window the host's user gave is the editor's own size, which
-  // the screen may show smaller; one the host gives in answer, or as its first layout of
-  // the parent, the editor fills as the screen allows, its own size left as it is. A
-  // closed editor opens at the size it takes in this window.
+  // the screen may show smaller. One the host gives in answer the editor fills as the
+  // screen allows, its own size left as it is; so does one larger than the room its screen
+  // leaves while the host places the view, which is Windows holding its window to the
+  // screen or the host's layout, never its user's. A closed editor opens at the size it
+  // takes in this window.
   const Size window = HostWindow();
   if (window != EditorSize() || window != editorBefore)
   {
-    if (answer || layout)
+    if (answer || (mHostPlacesView && HeldToRoom(window, ScreenOfHost().room) != window))
       mPlugin.FitEditorInHostWindow(window.width, window.height);
     else
       mPlugin.TakeHostWindowAsOwnSize(window.width, window.height);
@@ -278,10 +278,11 @@ void IPluginVST3View::AskHostForEditorSize()
   {
     const gui::HostScreen screen = ScreenOfHost();
     const Size editor = EditorSize();
-    // A parent laid out without a word from the host has the size the view reported, or
-    // the fit below asks for one; a window the host tells of from now on is its user's.
+    // The host has placed the view once its parent is laid out, as far as it will without
+    // a word: the fit below asks for its window, and a window it tells of from now on is
+    // its user's.
     if (screen.measured)
-      mHostLaysOutParent = false;
+      mHostPlacesView = false;
     if (screen.measured && HeldToRoom(editor, screen.room) != editor)
     {
       mPlugin.FollowEditorMonitor();

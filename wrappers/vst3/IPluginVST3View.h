@@ -84,9 +84,10 @@ private:
   // so that the window closes around the editor, and the host's answer to that stands.
   Size mFittedSize;
   bool mAskingFittedSize = false;
-  // Attached to a parent the host had not laid out yet: the window it tells of next is its
-  // layout of the parent, which Windows may have held to the screen, not its user's size.
-  bool mHostLaysOutParent = false;
+  // From attached until the idle tick first finds the parent laid out, the host is still
+  // placing the view: a window it gives then that its screen cannot hold is Windows' doing
+  // or its layout's, not its user's.
+  bool mHostPlacesView = false;
   // checkSizeConstraint's last answer: the window a host that applies each answer during
   // a drag has now, before its onSize.
   Size mLastConstrained;

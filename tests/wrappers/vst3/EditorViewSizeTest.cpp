@@ -791,12 +791,14 @@ TEST(EditorViewSize, AScreenNeverChangesTheEditorsOwnSize_OnScreen1920x1080At100
 
 // A host that lays out its panel below a toolbar after attached leaves less room than a
 // captioned window: the editor shows that room's size, and keeps its own, which a view not
-// yet shown reports held to a captioned window. So does a panel Windows held to the screen,
-// which is the host's layout, not its user's size.
+// yet shown reports held to a captioned window. So it does where Windows held the host's
+// window to the screen, the panel laid out after attached or the toolbar's window sized
+// from the view's report before it and told of after: that window is not its user's.
 TEST(EditorViewSize, APanelsRoomLeavesTheEditorsOwnSize_OnScreen1366x768At100Percent)
 {
   ASSERT_TRUE(ScreenIs(1366, 768, 96)) << "run through tools/wine-on-screen";
-  for (const AfterAttached layout : {AfterAttached::kLaysOutThePanel, AfterAttached::kLaysOutThePanelHeldToTheScreen})
+  for (const AfterAttached layout :
+       {AfterAttached::kLaysOutThePanel, AfterAttached::kLaysOutThePanelHeldToTheScreen, AfterAttached::kNothing})
   {
     Session session;
     ASSERT_TRUE(session.ok());
@@ -808,7 +810,7 @@ TEST(EditorViewSize, APanelsRoomLeavesTheEditorsOwnSize_OnScreen1366x768At100Per
     host.settle();
     EXPECT_EQ(Text(host.editor()), "1035x701");
     host.close();
-    EXPECT_EQ(Text(host.reportedBeforeShown(0.f)), ownSize) << "held to the screen: " << (layout != AfterAttached::kLaysOutThePanel);
+    EXPECT_EQ(Text(host.reportedBeforeShown(0.f)), ownSize) << "host " << static_cast<int>(layout);
     EXPECT_TRUE(host.faults.empty()) << host.faults.front();
   }
 }
