@@ -86,6 +86,7 @@ tresult VST3_CALL IPluginVST3View::removed()
 {
   HostCallScope call;
   mAwaitingAnswer = false;
+  mHostPlacesView = false;
   // Only the view that shows the editor closes it.
   if (isAttached() && mPlugin.HasUI())
     mPlugin.CloseWindow();
@@ -168,14 +169,14 @@ tresult VST3_CALL IPluginVST3View::onSize(ViewRect* newSize)
   // a pixel of rounding, unless it came to that size only by fitting itself to another
   // monitor's room just now. A window the host's user gave is the editor's own size, which
   // the screen may show smaller. One the host gives in answer the editor fills as the
-  // screen allows, its own size left as it is; so does one larger than the room its screen
-  // leaves while the host places the view, which is Windows holding its window to the
-  // screen or the host's layout, never its user's. A closed editor opens at the size it
-  // takes in this window.
+  // screen allows, its own size left as it is. So it does a window larger than the room,
+  // given while the host still places the view: that is Windows holding the host's window
+  // to the screen, or the host's layout, not its user. A closed editor opens at the size
+  // it takes in this window.
   const Size window = HostWindow();
   if (window != EditorSize() || window != editorBefore)
   {
-    if (answer || (mHostPlacesView && HeldToRoom(window, ScreenOfHost().room) != window))
+    if (answer || (mHostPlacesView && !RoomHolds(ScreenOfHost().room, window)))
       mPlugin.FitEditorInHostWindow(window.width, window.height);
     else
       mPlugin.TakeHostWindowAsOwnSize(window.width, window.height);
@@ -257,9 +258,14 @@ IPluginVST3View::Size IPluginVST3View::EditorSize() const
   return Size{mPlugin.GetEditorWidth(), mPlugin.GetEditorHeight()};
 }
 
+bool IPluginVST3View::RoomHolds(const SIZE& room, const Size& size)
+{
+  return size.width <= room.cx && size.height <= room.cy;
+}
+
 IPluginVST3View::Size IPluginVST3View::HeldToRoom(const Size& size, const SIZE& room) const
 {
-  if (size.width <= room.cx && size.height <= room.cy)
+  if (RoomHolds(room, size))
     return size;
   Size held{std::min<int>(size.width, room.cx), std::min<int>(size.height, room.cy)};
   mPlugin.EditorSizeForWindow(held.width, held.height, IEditorDelegate::DrivingSides::kBoth);
@@ -274,16 +280,15 @@ void IPluginVST3View::AskHostForEditorSize()
   // - Only a room measured around a laid-out parent counts: a minimized window tells none.
   // - A room on another monitor is fitted at that monitor's scale, as the next frame would.
   // - Like the editor's frames, not while a drag holds the mouse.
-  if (isAttached() && ActsOnEditor() && HostCallScope::Depth() == 0 && !GetCapture())
+  if (isAttached() && ActsOnEditor() && HostCallScope::Depth() == 0)
   {
     const gui::HostScreen screen = ScreenOfHost();
     const Size editor = EditorSize();
-    // The host has placed the view once its parent is laid out, as far as it will without
-    // a word: the fit below asks for its window, and a window it tells of from now on is
-    // its user's.
-    if (screen.measured)
+    // The host has placed the view once its laid-out parent's screen holds the host's
+    // window; a window it gives from then on is its user's.
+    if (screen.measured && RoomHolds(screen.room, HostWindow()))
       mHostPlacesView = false;
-    if (screen.measured && HeldToRoom(editor, screen.room) != editor)
+    if (!GetCapture() && screen.measured && HeldToRoom(editor, screen.room) != editor)
     {
       mPlugin.FollowEditorMonitor();
       mPlugin.FitEditorToScreen();

@@ -62,6 +62,7 @@ private:
   // The editor's answer to a key, or kResultFalse for a key this host keeps for itself.
   Steinberg::tresult PassKey(bool down, Steinberg::char16 key, Steinberg::int16 keyCode, Steinberg::int16 modifiers);
   Size EditorSize() const;
+  static bool RoomHolds(const SIZE& room, const Size& size);
   // A size the room holds as it is; past the room, the largest size the editor takes
   // within the room, never below its smallest.
   Size HeldToRoom(const Size& size, const SIZE& room) const;
@@ -84,9 +85,9 @@ private:
   // so that the window closes around the editor, and the host's answer to that stands.
   Size mFittedSize;
   bool mAskingFittedSize = false;
-  // From attached until the idle tick first finds the parent laid out, the host is still
-  // placing the view: a window it gives then that its screen cannot hold is Windows' doing
-  // or its layout's, not its user's.
+  // From attached until the host's window first lies within the room its screen leaves,
+  // the host is still placing the view: a window it gives then that the room cannot hold is
+  // Windows' doing or its layout's, not its user's.
   bool mHostPlacesView = false;
   // checkSizeConstraint's last answer: the window a host that applies each answer during
   // a drag has now, before its onSize.

@@ -190,8 +190,9 @@ public:
   {
     IPlugView* view = mSession.instance.controller->createView("editor");
     ASSERT_NE(view, nullptr);
-    const bool panel = mHost.afterAttached != AfterAttached::kNothing &&
-                       mHost.afterAttached != AfterAttached::kRestoresItsSize;
+    const bool panel = mHost.afterAttached == AfterAttached::kLaysOutThePanel ||
+                       mHost.afterAttached == AfterAttached::kLaysOutThePanelWithoutOnSize ||
+                       mHost.afterAttached == AfterAttached::kLaysOutThePanelHeldToTheScreen;
     const bool tellsItsSize = mHost.afterAttached != AfterAttached::kLaysOutThePanelWithoutOnSize;
     ViewRect size{};
     if (panel)
@@ -789,28 +790,48 @@ TEST(EditorViewSize, AScreenNeverChangesTheEditorsOwnSize_OnScreen1920x1080At100
   EXPECT_TRUE(host.faults.empty()) << host.faults.front();
 }
 
-// A host that lays out its panel below a toolbar after attached leaves less room than a
-// captioned window: the editor shows that room's size, and keeps its own, which a view not
-// yet shown reports held to a captioned window. So it does where Windows held the host's
-// window to the screen, the panel laid out after attached or the toolbar's window sized
-// from the view's report before it and told of after: that window is not its user's.
-TEST(EditorViewSize, APanelsRoomLeavesTheEditorsOwnSize_OnScreen1366x768At100Percent)
+// The editor's own size through a host's opening on a small screen where its toolbar leaves
+// less room than a captioned window: a window Windows held to the screen is not its user's,
+// whether the host laid out a panel after attached or sized its window from the view's
+// report before and told of it after, so the editor shows the room's size and keeps its
+// own. A size the host restores within the room is its user's, as is one its user gives
+// later, even past the room.
+TEST(EditorViewSize, TheEditorsOwnSizeIsItsUsersNotTheScreens_OnScreen1366x768At100Percent)
 {
   ASSERT_TRUE(ScreenIs(1366, 768, 96)) << "run through tools/wine-on-screen";
-  for (const AfterAttached layout :
-       {AfterAttached::kLaysOutThePanel, AfterAttached::kLaysOutThePanelHeldToTheScreen, AfterAttached::kNothing})
+  const struct
   {
+    const char* host;
+    AfterAttached afterAttached;
+    Extent kept;
+    std::vector<Extent> userSizes;
+    const char* shows;
+    const char* ownSize; // as a view not yet shown reports it
+  } cases[] = {
+    {"panel beyond the screen", AfterAttached::kLaysOutThePanel, {}, {}, "1035x701", "1094x741"},
+    {"panel held to the screen", AfterAttached::kLaysOutThePanelHeldToTheScreen, {}, {}, "1035x701", "1094x741"},
+    {"toolbar held to the screen", AfterAttached::kNothing, {}, {}, "1035x701", "1094x741"},
+    {"toolbar, then its user's sizes", AfterAttached::kNothing, {}, {{900, 610}, {1500, 1000}}, "1035x701", "1053x713"},
+    {"restores a size", AfterAttached::kRestoresItsSize, {900, 610}, {}, "1003x680", "1003x680"},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.host);
     Session session;
     ASSERT_TRUE(session.ok());
-    TestHost host(session, HostCase{"LaysOutThePanel", Answer::kInsideRequest, 0, 0.f, {}, nullptr,
-                                    HostFrame::kCaptionAndToolbar, {1366, 768, 96}, false, layout});
-    const std::string ownSize = Text(host.reportedBeforeShown(0.f));
-    EXPECT_EQ(ownSize, "1094x741");
+    TestHost host(session, HostCase{c.host, Answer::kInsideRequest, 0, 0.f, {}, nullptr, HostFrame::kCaptionAndToolbar,
+                                    {1366, 768, 96}, false, c.afterAttached, c.kept});
+    EXPECT_EQ(Text(host.reportedBeforeShown(0.f)), "1094x741");
     host.open(0.f);
     host.settle();
-    EXPECT_EQ(Text(host.editor()), "1035x701");
+    for (const Extent& size : c.userSizes)
+    {
+      host.userResize(size);
+      host.settle();
+    }
+    EXPECT_EQ(Text(host.editor()), c.shows);
     host.close();
-    EXPECT_EQ(Text(host.reportedBeforeShown(0.f)), ownSize) << "host " << static_cast<int>(layout);
+    EXPECT_EQ(Text(host.reportedBeforeShown(0.f)), c.ownSize);
     EXPECT_TRUE(host.faults.empty()) << host.faults.front();
   }
 }
