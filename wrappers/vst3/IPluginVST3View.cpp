@@ -169,14 +169,19 @@ tresult VST3_CALL IPluginVST3View::onSize(ViewRect* newSize)
   // a pixel of rounding, unless it came to that size only by fitting itself to another
   // monitor's room just now. A window the host's user gave is the editor's own size, which
   // the screen may show smaller. One the host gives in answer the editor fills as the
-  // screen allows, its own size left as it is. So it does a window larger than the room,
-  // given while the host still places the view: that is Windows holding the host's window
-  // to the screen, or the host's layout, not its user. A closed editor opens at the size
-  // it takes in this window.
+  // screen allows, its own size left as it is. So it does:
+  // - a window larger than the room, given while the host still places the view: that is
+  //   Windows holding the host's window to the screen, or the host's layout;
+  // - a window in which the editor would show just what it showed, as when its user drags
+  //   an edge past the room: the other side is the screen's limit, not the user's.
+  // A closed editor opens at the size it takes in this window.
   const Size window = HostWindow();
   if (window != EditorSize() || window != editorBefore)
   {
-    if (answer || (mHostPlacesView && !RoomHolds(ScreenOfHost().room, window)))
+    const SIZE room = ScreenOfHost().room;
+    Size shows = window;
+    mPlugin.EditorSizeForWindow(shows.width, shows.height, IEditorDelegate::DrivingSides::kBoth);
+    if (answer || (mHostPlacesView && !RoomHolds(room, window)) || HeldToRoom(shows, room) == editorBefore)
       mPlugin.FitEditorInHostWindow(window.width, window.height);
     else
       mPlugin.TakeHostWindowAsOwnSize(window.width, window.height);

@@ -794,8 +794,8 @@ TEST(EditorViewSize, AScreenNeverChangesTheEditorsOwnSize_OnScreen1920x1080At100
 // less room than a captioned window: a window Windows held to the screen is not its user's,
 // whether the host laid out a panel after attached or sized its window from the view's
 // report before and told of it after, so the editor shows the room's size and keeps its
-// own. A size the host restores within the room is its user's, as is one its user gives
-// later, even past the room.
+// own; so does a drag of one edge past the room. A size the host restores within the room
+// is its user's, as is one its user gives later that the editor shows, even past the room.
 TEST(EditorViewSize, TheEditorsOwnSizeIsItsUsersNotTheScreens_OnScreen1366x768At100Percent)
 {
   ASSERT_TRUE(ScreenIs(1366, 768, 96)) << "run through tools/wine-on-screen";
@@ -812,6 +812,7 @@ TEST(EditorViewSize, TheEditorsOwnSizeIsItsUsersNotTheScreens_OnScreen1366x768At
     {"panel held to the screen", AfterAttached::kLaysOutThePanelHeldToTheScreen, {}, {}, "1035x701", "1094x741"},
     {"toolbar held to the screen", AfterAttached::kNothing, {}, {}, "1035x701", "1094x741"},
     {"toolbar, then its user's sizes", AfterAttached::kNothing, {}, {{900, 610}, {1500, 1000}}, "1035x701", "1053x713"},
+    {"toolbar, its user's drag past the room", AfterAttached::kNothing, {}, {{1400, 701}}, "1035x701", "1094x741"},
     {"restores a size", AfterAttached::kRestoresItsSize, {900, 610}, {}, "1003x680", "1003x680"},
   };
   for (const auto& c : cases)
