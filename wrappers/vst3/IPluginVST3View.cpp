@@ -289,9 +289,10 @@ void IPluginVST3View::AskHostForEditorSize()
   {
     const gui::HostScreen screen = ScreenOfHost();
     const Size editor = EditorSize();
-    // The host has placed the view once its laid-out parent's screen holds the host's
-    // window; a window it gives from then on is its user's.
-    if (screen.measured && RoomHolds(screen.room, HostWindow()))
+    // The host has placed the view once its parent is laid out: what it told of by then
+    // was its placing, the fit below asks for a window the room holds, and a window it
+    // gives from now on is its user's.
+    if (screen.measured)
       mHostPlacesView = false;
     if (!GetCapture() && screen.measured && HeldToRoom(editor, screen.room) != editor)
     {

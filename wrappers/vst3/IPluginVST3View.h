@@ -85,9 +85,9 @@ private:
   // so that the window closes around the editor, and the host's answer to that stands.
   Size mFittedSize;
   bool mAskingFittedSize = false;
-  // From attached until the host's window first lies within the room its screen leaves,
-  // the host is still placing the view: a window it gives then that the room cannot hold is
-  // Windows' doing or its layout's, not its user's.
+  // From attached until the idle tick first finds the parent laid out, the host is still
+  // placing the view: a window it gives then that the room cannot hold is Windows' doing or
+  // its layout's, not its user's.
   bool mHostPlacesView = false;
   // checkSizeConstraint's last answer: the window a host that applies each answer during
   // a drag has now, before its onSize.

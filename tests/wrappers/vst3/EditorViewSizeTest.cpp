@@ -807,12 +807,15 @@ TEST(EditorViewSize, TheEditorsOwnSizeIsItsUsersNotTheScreens_OnScreen1366x768At
     std::vector<Extent> userSizes;
     const char* shows;
     const char* ownSize; // as a view not yet shown reports it
+    Answer answer = Answer::kInsideRequest;
   } cases[] = {
     {"panel beyond the screen", AfterAttached::kLaysOutThePanel, {}, {}, "1035x701", "1094x741"},
     {"panel held to the screen", AfterAttached::kLaysOutThePanelHeldToTheScreen, {}, {}, "1035x701", "1094x741"},
     {"toolbar held to the screen", AfterAttached::kNothing, {}, {}, "1035x701", "1094x741"},
     {"toolbar, then its user's sizes", AfterAttached::kNothing, {}, {{900, 610}, {1500, 1000}}, "1035x701", "1053x713"},
     {"toolbar, its user's drag past the room", AfterAttached::kNothing, {}, {{1400, 701}}, "1035x701", "1094x741"},
+    {"toolbar, keeps its window, then its user's size", AfterAttached::kNothing, {}, {{1020, 713}}, "1020x692",
+     "1020x692", Answer::kRefuses},
     {"restores a size", AfterAttached::kRestoresItsSize, {900, 610}, {}, "1003x680", "1003x680"},
   };
   for (const auto& c : cases)
@@ -820,7 +823,7 @@ TEST(EditorViewSize, TheEditorsOwnSizeIsItsUsersNotTheScreens_OnScreen1366x768At
     SCOPED_TRACE(c.host);
     Session session;
     ASSERT_TRUE(session.ok());
-    TestHost host(session, HostCase{c.host, Answer::kInsideRequest, 0, 0.f, {}, nullptr, HostFrame::kCaptionAndToolbar,
+    TestHost host(session, HostCase{c.host, c.answer, 0, 0.f, {}, nullptr, HostFrame::kCaptionAndToolbar,
                                     {1366, 768, 96}, false, c.afterAttached, c.kept});
     EXPECT_EQ(Text(host.reportedBeforeShown(0.f)), "1094x741");
     host.open(0.f);
