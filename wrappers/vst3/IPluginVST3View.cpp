@@ -168,23 +168,15 @@ tresult VST3_CALL IPluginVST3View::onSize(ViewRect* newSize)
   // The editor fills a window of its own size already; fitting it again could only cost it
   // a pixel of rounding, unless it came to that size only by fitting itself to another
   // monitor's room just now. A window the host's user gave is the editor's own size, which
-  // the screen may show smaller. One the host gives in answer the editor fills as the
-  // screen allows, its own size left as it is. So it does:
-  // - a window larger than the room, given while the host still places the view: that is
-  //   Windows holding the host's window to the screen, or the host's layout;
-  // - a window in which the editor would show just what it showed, as when its user drags
-  //   an edge past the room: the other side is the screen's limit, not the user's.
-  // A closed editor opens at the size it takes in this window.
+  // the screen may show smaller; any other the editor fills as the screen allows, its own
+  // size left as it is. A closed editor opens at the size it takes in this window.
   const Size window = HostWindow();
   if (window != EditorSize() || window != editorBefore)
   {
-    const SIZE room = ScreenOfHost().room;
-    Size shows = window;
-    mPlugin.EditorSizeForWindow(shows.width, shows.height, IEditorDelegate::DrivingSides::kBoth);
-    if (answer || (mHostPlacesView && !RoomHolds(room, window)) || HeldToRoom(shows, room) == editorBefore)
-      mPlugin.FitEditorInHostWindow(window.width, window.height);
-    else
+    if (!answer && IsUsersWindow(window, editorBefore))
       mPlugin.TakeHostWindowAsOwnSize(window.width, window.height);
+    else
+      mPlugin.FitEditorInHostWindow(window.width, window.height);
   }
   // A window the editor does not fill is asked once to close around it. The host's answer
   // to that stands, so a host that answers a pixel off cannot walk the editor's size, as
@@ -275,6 +267,20 @@ IPluginVST3View::Size IPluginVST3View::HeldToRoom(const Size& size, const SIZE& 
   Size held{std::min<int>(size.width, room.cx), std::min<int>(size.height, room.cy)};
   mPlugin.EditorSizeForWindow(held.width, held.height, IEditorDelegate::DrivingSides::kBoth);
   return held;
+}
+
+bool IPluginVST3View::IsUsersWindow(const Size& window, const Size& editorBefore) const
+{
+  const SIZE room = ScreenOfHost().room;
+  // A window larger than the room while the host still places the view is Windows holding
+  // the host's window to the screen, or the host's layout.
+  if (mHostPlacesView && !RoomHolds(room, window))
+    return false;
+  // One in which the editor would show just what it showed, as when its user drags an edge
+  // past the room, has the screen's limit on its other side, not the user's.
+  Size shows = window;
+  mPlugin.EditorSizeForWindow(shows.width, shows.height, IEditorDelegate::DrivingSides::kBoth);
+  return HeldToRoom(shows, room) != editorBefore;
 }
 
 void IPluginVST3View::AskHostForEditorSize()

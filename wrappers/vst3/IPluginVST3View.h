@@ -66,6 +66,9 @@ private:
   // A size the room holds as it is; past the room, the largest size the editor takes
   // within the room, never below its smallest.
   Size HeldToRoom(const Size& size, const SIZE& room) const;
+  // Whether a window the host gives of itself, not in answer, is its user's size, given
+  // the size the editor showed before it.
+  bool IsUsersWindow(const Size& window, const Size& editorBefore) const;
   // The host's window: the size getSize gave before the view was shown, or the last onSize.
   Size HostWindow() const { return Size{rect.getWidth(), rect.getHeight()}; }
   // Whether this view's calls may change the editor: no other view of the plug-in shows it.
